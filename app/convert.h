@@ -1,0 +1,21 @@
+// The whole conversion of one sprite file into one image file, on streams.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "colour/pixel_format.h"
+#include "formats/status.h"
+
+namespace zendrel {
+
+// Reads the sprite file on `sprite` (which must be able to seek), converts
+// every image through the palette of `format`, and writes the image file to
+// `image`. Checks the whole sprite file before converting a pixel and writes
+// nothing unless every image was read: Damaged for a sprite file whose table
+// or images reach past its end, TooLarge when an image file could not
+// address all images, NoMemory when the images do not fit in memory. Write
+// failures show in the state of `image`, which the caller checks.
+Status convertSprite(std::istream& sprite, std::ostream& image, PixelFormat format);
+
+}  // namespace zendrel

@@ -1,0 +1,11 @@
+// The zendrel program: converts a sprite file into an image file.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return zendrel::runZendrel(args, std::cout, std::cerr);
+}

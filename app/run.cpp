@@ -1,0 +1,105 @@
+// The run: banner, arguments, opening both files, the conversion and every
+// message the program prints.
+#include "app/run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "app/console.h"
+#include "app/convert.h"
+#include "app/output_file.h"
+
+namespace zendrel {
+namespace {
+
+constexpr std::string_view kBanner = "ZENDREL V0.3 - Copyright (c) 2026 the zendrel authors";
+
+constexpr std::string_view kUsage[] = {
+    "usage: zendrel <from.spr> <to.s16> [555 | 565]",
+    "The [555 | 565] represents an optional format specification.",
+    "It defaults to 565 - this is the encoding method used to encode",
+    "the 16bpp data. If the images display strange on your display",
+    "try converting the sprite again using the 555 specification.",
+    "e.g. zendrel pets.spr pets.s16 555",
+};
+
+// Only a regular file can be a sprite file: its size is needed to check it.
+bool openSprite(const std::string& path, std::ifstream& sprite) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  sprite.open(path, std::ios::binary);
+  return sprite.is_open();
+}
+
+// True when both paths name one existing file, through any links.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+std::string describeFailure(const Status& status, const std::string& spritePath,
+                            const std::string& imagePath) {
+  switch (status.code()) {
+    case Status::Code::Damaged:
+      return "Damaged sprite file: " + spritePath + ": " + status.detail();
+    case Status::Code::TooLarge:
+      return "Image file too large: " + imagePath + ": " + status.detail();
+    case Status::Code::NoMemory:
+      return "Out of memory: " + spritePath + ": " + status.detail();
+    case Status::Code::IoError:
+    case Status::Code::Ok:
+      break;
+  }
+  return "Could not write image file: " + imagePath + ": " + status.detail();
+}
+
+int convertFile(const std::string& spritePath, const std::string& imagePath,
+                PixelFormat format, Console& console) {
+  std::ifstream sprite;
+  if (!openSprite(spritePath, sprite)) {
+    console.complain("Could not open sprite file: " + spritePath);
+    return kExitFailure;
+  }
+  if (sameFile(spritePath, imagePath)) {
+    console.complain("Sprite file and image file are the same file: " + imagePath);
+    return kExitFailure;
+  }
+  OutputFile image;
+  if (!image.create(imagePath)) {
+    console.complain("Could not create image file: " + imagePath);
+    return kExitFailure;
+  }
+  console.say("Starting conversion...");
+  Status status = convertSprite(sprite, image.stream(), format);
+  if (status.isOk()) status = image.commit();
+  if (!status.isOk()) {
+    console.complain(describeFailure(status, spritePath, imagePath));
+    return kExitFailure;
+  }
+  sprite.close();
+  console.say("Conversion complete.");
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Console console(out, err);
+  console.say(kBanner);
+  if (args.size() == 1 && args[0] == "--version") return kExitSuccess;
+  console.say("");
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    for (std::string_view line : kUsage) console.say(line);
+    return kExitSuccess;
+  }
+  if (args.size() != 2 && args.size() != 3) {
+    for (std::string_view line : kUsage) console.complain(line);
+    return kExitUsage;
+  }
+  const bool is555 = args.size() == 3 && args[2] == "555";
+  return convertFile(args[0], args[1], is555 ? PixelFormat::Rgb555 : PixelFormat::Rgb565,
+                     console);
+}
+
+}  // namespace zendrel

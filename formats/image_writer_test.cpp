@@ -1,0 +1,99 @@
+// Planning and writing image files.
+#include "formats/image_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/sprite_files.h"
+
+namespace zendrel {
+namespace {
+
+std::string write(const std::vector<ImageHeader>& headers, const std::vector<PixelValue>& pixels,
+                  PixelFormat format) {
+  std::ostringstream out;
+  writeImageFile(out, headers, pixels, format);
+  return out.str();
+}
+
+TEST(ImageWriterTest, NoImages) {
+  EXPECT_EQ(write({}, {}, PixelFormat::Rgb565), std::string("\x01\0\0\0\0\0", 6));
+  EXPECT_EQ(write({}, {}, PixelFormat::Rgb555), std::string(6, '\0'));
+}
+
+TEST(ImageWriterTest, TwoImageExampleInBothFormats) {
+  const std::vector<ImageHeader> headers = {{0, 2, 1}, {4, 1, 2}};
+  EXPECT_EQ(write(headers, {0xFFFF, 0x1041, 0x0000, 0xFFFF}, PixelFormat::Rgb565),
+            testing::twoImageFile565());
+  EXPECT_EQ(write(headers, {0x7FFF, 0x0821, 0x0000, 0x7FFF}, PixelFormat::Rgb555),
+            testing::twoImageFile555());
+}
+
+TEST(ImageWriterTest, FieldsAreWrittenUnchangedLowByteFirst) {
+  const std::string file =
+      write({{0, 40000, 1}, {80000, 0, 65535}}, {0x190A, 0x5C0D}, PixelFormat::Rgb565);
+  ASSERT_EQ(file.size(), 6u + 16 + 4);
+  EXPECT_EQ(file.substr(10, 4), std::string("\x40\x9C\x01\x00", 4));
+  EXPECT_EQ(file.substr(14, 8), std::string("\x96\x38\x01\x00\x00\x00\xFF\xFF", 8));
+  EXPECT_EQ(file.substr(22), std::string("\x0A\x19\x0D\x5C", 4));
+}
+
+TEST(ImageWriterTest, LargestTableAndManyBlocksOfPixels) {
+  std::vector<ImageHeader> headers(65535, ImageHeader{0, 0, 0});
+  headers.back() = {0, 700, 100};
+  std::vector<PixelValue> pixels(70000);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7919) & 0xFFFF;
+  const std::string file = write(headers, pixels, PixelFormat::Rgb565);
+  ASSERT_EQ(file.size(), 524286u + 2 * 70000);
+  EXPECT_EQ(file.substr(4, 6), std::string("\xFF\xFF\xFE\xFF\x07\x00", 6));
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const auto lo = static_cast<unsigned char>(file[524286 + 2 * i]);
+    const auto hi = static_cast<unsigned char>(file[524286 + 2 * i + 1]);
+    ASSERT_EQ(lo | hi << 8, pixels[i]) << "pixel " << i;
+  }
+}
+
+TEST(ImageWriterTest, PlanGivesRelativeOffsets) {
+  struct Case {
+    std::vector<ImageHeader> sprite;
+    std::vector<std::uint32_t> offsets;
+    std::uint64_t pixels;
+  };
+  const Case cases[] = {
+      {{}, {}, 0},
+      {{{99, 3, 2}, {5, 4, 5}}, {0, 12}, 26},
+      {{{0, 2, 2}, {0, 0, 7}, {0, 1, 1}}, {0, 8, 8}, 5},
+  };
+  for (const Case& c : cases) {
+    std::vector<ImageHeader> headers;
+    std::uint64_t pixelCount = 0;
+    ASSERT_TRUE(planImageHeaders(c.sprite, headers, pixelCount).isOk());
+    ASSERT_EQ(headers.size(), c.sprite.size());
+    for (std::size_t k = 0; k < headers.size(); ++k) {
+      EXPECT_EQ(headers[k].offset, c.offsets[k]);
+      EXPECT_EQ(headers[k].width, c.sprite[k].width);
+      EXPECT_EQ(headers[k].height, c.sprite[k].height);
+    }
+    EXPECT_EQ(pixelCount, c.pixels);
+  }
+}
+
+// Offsets are even, so the last one the format can hold is 4,294,967,294.
+TEST(ImageWriterTest, PlanRefusesOffsetsPast32Bits) {
+  std::vector<ImageHeader> headers;
+  std::uint64_t pixelCount = 0;
+  ASSERT_TRUE(
+      planImageHeaders({{0, 65535, 32768}, {0, 32752, 1}, {0, 0, 0}}, headers, pixelCount).isOk());
+  EXPECT_EQ(headers[2].offset + pixelBlockStart(3), 4294967294u);
+
+  const Status status =
+      planImageHeaders({{0, 65535, 32768}, {0, 32753, 1}, {0, 0, 0}}, headers, pixelCount);
+  EXPECT_EQ(status.code(), Status::Code::TooLarge);
+  EXPECT_EQ(status.detail(),
+            "image 2 would start at byte 4294967296, past the last offset an image file can "
+            "hold (4294967295)");
+}
+
+}  // namespace
+}  // namespace zendrel

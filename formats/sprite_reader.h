@@ -1,0 +1,36 @@
+// Reading a sprite file: a 2-byte image count, a header table of 8-byte
+// entries from byte 2, and each image's width × height palette indices at the
+// offset its entry gives. All fields are little-endian.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "colour/palette.h"
+#include "formats/image_header.h"
+#include "formats/status.h"
+
+namespace zendrel {
+
+// Appends the header table's entries to `headers`, in file order, after
+// checking against the file's size that the image count, the whole table and
+// the index bytes of every image of at least one pixel lie inside the file.
+// Damaged (and nothing appended) when any of them does not; an image without
+// pixels may have any offset.
+Status readHeaderTable(std::istream& sprite, std::vector<ImageHeader>& headers);
+
+// Empty when the index bytes of image `number`, described by `header`, lie
+// inside a file of `fileSize` bytes; otherwise a sentence saying which bytes
+// it needs and where the file ends.
+std::string describeMissingBytes(std::size_t number, const ImageHeader& header,
+                                 std::uint64_t fileSize);
+
+// Reads the index bytes of image `number` in one request and appends their
+// pixel values in `format` to `pixels`. Damaged, with nothing appended, when
+// the read comes up short (the file changed since its table was checked).
+Status readImage(std::istream& sprite, std::size_t number, const ImageHeader& header,
+                 PixelFormat format, std::vector<PixelValue>& pixels);
+
+}  // namespace zendrel

@@ -1,0 +1,139 @@
+// Reading sprite files: the header table, the damage checks and the images.
+#include "formats/sprite_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/sprite_files.h"
+
+namespace zendrel {
+namespace {
+
+using testing::headerTable;
+using testing::packedSprite;
+
+Status readTable(const std::string& bytes, std::vector<ImageHeader>& headers) {
+  std::istringstream in(bytes);
+  return readHeaderTable(in, headers);
+}
+
+// Reads the table and every image of `bytes`.
+std::vector<PixelValue> readAll(const std::string& bytes, PixelFormat format) {
+  std::istringstream in(bytes);
+  std::vector<ImageHeader> headers;
+  EXPECT_TRUE(readHeaderTable(in, headers).isOk());
+  std::vector<PixelValue> pixels;
+  for (std::size_t k = 0; k < headers.size(); ++k) {
+    EXPECT_TRUE(readImage(in, k, headers[k], format, pixels).isOk());
+  }
+  return pixels;
+}
+
+const std::string kTwelveBytes("\x01\x00\x0A\x00\x00\x00\x02\x00\x01\x00\x00\xFF", 12);
+
+TEST(SpriteReaderTest, TwelveByteFileInBothFormats) {
+  std::vector<ImageHeader> headers;
+  ASSERT_TRUE(readTable(kTwelveBytes, headers).isOk());
+  EXPECT_EQ(headers, (std::vector<ImageHeader>{{10, 2, 1}}));
+  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb565), (std::vector<PixelValue>{0x0000, 0xFFFF}));
+  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb555), (std::vector<PixelValue>{0x0000, 0x7FFF}));
+}
+
+TEST(SpriteReaderTest, TablesThatFitTheFile) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t count;
+  };
+  std::vector<ImageHeader> zeroSized(65535, ImageHeader{0xFFFFFFFF, 0, 7});
+  const Case cases[] = {
+      {"count 0 in a 2-byte file", std::string("\0\0", 2), 0},
+      {"count 0 with bytes after it", std::string("\0\0\x05\x06\x07", 5), 0},
+      {"count bytes 01 02 mean 513", headerTable(std::vector<ImageHeader>(513)), 513},
+      {"65535 images without pixels", headerTable(zeroSized), 65535},
+  };
+  for (const Case& c : cases) {
+    std::vector<ImageHeader> headers;
+    EXPECT_TRUE(readTable(c.bytes, headers).isOk()) << c.name;
+    EXPECT_EQ(headers.size(), c.count) << c.name;
+  }
+}
+
+TEST(SpriteReaderTest, DamageIsFoundBeforeAnyImageIsRead) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string detail;
+  };
+  std::string twoOfThree = headerTable({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}).substr(0, 18);
+  const Case cases[] = {
+      {"empty file", "", "the image count needs bytes 0 to 1, but the file is 0 bytes long"},
+      {"one byte", "\x05", "the image count needs bytes 0 to 1, but the file is 1 byte long"},
+      {"table shorter than its count", twoOfThree,
+       "the header table of 3 entries needs bytes 0 to 25, but the file is 18 bytes long"},
+      {"last index byte missing", kTwelveBytes.substr(0, 11),
+       "image 0 needs bytes 10 to 11, but the file is 11 bytes long"},
+      {"offset at the end of the file", headerTable({{10, 1, 1}}),
+       "image 0 needs bytes 10 to 10, but the file is 10 bytes long"},
+      {"offset of 2^31 is a position, not a negative seek", headerTable({{0x80000000, 1, 1}}),
+       "image 0 needs bytes 2147483648 to 2147483648, but the file is 10 bytes long"},
+      {"largest image at the largest offset", headerTable({{0xFFFFFFFF, 65535, 65535}}),
+       "image 0 needs bytes 4294967295 to 8589803519, but the file is 10 bytes long"},
+      {"second image past the end", headerTable({{0, 2, 1}, {17, 2, 1}}),
+       "image 1 needs bytes 17 to 18, but the file is 18 bytes long"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ImageHeader> headers;
+    const Status status = readTable(c.bytes, headers);
+    EXPECT_EQ(status.code(), Status::Code::Damaged) << c.name;
+    EXPECT_EQ(status.detail(), c.detail) << c.name;
+    EXPECT_TRUE(headers.empty()) << c.name;
+  }
+}
+
+TEST(SpriteReaderTest, ImagesWithoutPixelsMayPointAnywhere) {
+  std::string bytes = headerTable({{0xFFFFFFFF, 0, 9}, {0x80000000, 9, 0}, {26, 1, 1}});
+  bytes += '\x0B';
+  EXPECT_EQ(readAll(bytes, PixelFormat::Rgb565), (std::vector<PixelValue>{0x1041}));
+}
+
+TEST(SpriteReaderTest, ImagesAreReadFromTheirOwnOffsets) {
+  // Image 0 lies in the header table itself (its first bytes are the count
+  // 04 00), images 1 and 2 share their bytes, and image 3 lies before them.
+  std::string bytes = headerTable({{0, 2, 1}, {35, 2, 1}, {35, 2, 1}, {34, 1, 1}});
+  bytes += std::string("\x0B\x0C\x0D", 3);
+  const std::vector<PixelValue> expected = {palette565[4],  palette565[0],  palette565[12],
+                                            palette565[13], palette565[12], palette565[13],
+                                            palette565[11]};
+  EXPECT_EQ(readAll(bytes, PixelFormat::Rgb565), expected);
+}
+
+TEST(SpriteReaderTest, EveryByteValueSelectsItsOwnEntry) {
+  std::string indices;
+  for (int i = 0; i < 256; ++i) indices += static_cast<char>(i);
+  const std::string bytes = packedSprite({{16, 16, indices}});
+  const std::vector<PixelValue> p555 = readAll(bytes, PixelFormat::Rgb555);
+  EXPECT_EQ(std::vector<PixelValue>(palette555.begin(), palette555.end()), p555);
+}
+
+TEST(SpriteReaderTest, ReadImageAppendsToWhatTheListHolds) {
+  std::istringstream in(kTwelveBytes);
+  std::vector<PixelValue> pixels = {7};
+  ASSERT_TRUE(readImage(in, 0, {10, 1, 2}, PixelFormat::Rgb565, pixels).isOk());
+  EXPECT_EQ(pixels, (std::vector<PixelValue>{7, 0x0000, 0xFFFF}));
+}
+
+TEST(SpriteReaderTest, ShortReadIsDamageAndAppendsNothing) {
+  // The table was checked against a longer file than the one now read.
+  std::istringstream in(kTwelveBytes.substr(0, 11));
+  std::vector<PixelValue> pixels;
+  const Status status = readImage(in, 4, {10, 2, 1}, PixelFormat::Rgb565, pixels);
+  EXPECT_EQ(status.code(), Status::Code::Damaged);
+  EXPECT_EQ(status.detail(),
+            "image 4: only 1 byte of its 2 could be read; the file changed while it was read");
+  EXPECT_TRUE(pixels.empty());
+}
+
+}  // namespace
+}  // namespace zendrel
