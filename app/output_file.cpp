@@ -88,8 +88,7 @@ Status OutputFile::commit() {
   int error = buffer_->error();
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
-  if (error == 0 && !temporary_.empty() &&
-      ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (error == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error = errno;
   }
   if (error != 0) {

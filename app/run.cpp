@@ -54,8 +54,8 @@ std::string describeFailure(const Status& status, const std::string& spritePath,
   return "Could not write image file: " + imagePath + ": " + status.detail();
 }
 
-int convertFile(const std::string& spritePath, const std::string& imagePath,
-                PixelFormat format, Console& console) {
+int convertFile(const std::string& spritePath, const std::string& imagePath, PixelFormat format,
+                Console& console) {
   std::ifstream sprite;
   if (!openSprite(spritePath, sprite)) {
     console.complain("Could not open sprite file: " + spritePath);
@@ -98,8 +98,7 @@ int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitUsage;
   }
   const bool is555 = args.size() == 3 && args[2] == "555";
-  return convertFile(args[0], args[1], is555 ? PixelFormat::Rgb555 : PixelFormat::Rgb565,
-                     console);
+  return convertFile(args[0], args[1], is555 ? PixelFormat::Rgb555 : PixelFormat::Rgb565, console);
 }
 
 }  // namespace zendrel

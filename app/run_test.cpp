@@ -75,10 +75,10 @@ TEST(RunTest, ThirdArgumentPicksTheFormat) {
     std::string image;
   };
   const Case cases[] = {
-      {{}, testing::twoImageFile565()},        {{"565"}, testing::twoImageFile565()},
-      {{"555"}, testing::twoImageFile555()},   {{"555 "}, testing::twoImageFile565()},
-      {{" 555"}, testing::twoImageFile565()},  {{"55"}, testing::twoImageFile565()},
-      {{"5555"}, testing::twoImageFile565()},  {{""}, testing::twoImageFile565()},
+      {{}, testing::twoImageFile565()},         {{"565"}, testing::twoImageFile565()},
+      {{"555"}, testing::twoImageFile555()},    {{"555 "}, testing::twoImageFile565()},
+      {{" 555"}, testing::twoImageFile565()},   {{"55"}, testing::twoImageFile565()},
+      {{"5555"}, testing::twoImageFile565()},   {{""}, testing::twoImageFile565()},
       {{"rgb555"}, testing::twoImageFile565()},
   };
   for (const Case& c : cases) {
@@ -123,8 +123,8 @@ TEST(RunTest, SameFileIsRefusedBeforeAnythingIsCreated) {
   writeFile(dir / "in.spr", sprite);
   fs::create_symlink("in.spr", dir / "link.s16");
   fs::create_hard_link(dir / "in.spr", dir / "hard.s16");
-  for (const std::string& image : {dir / "in.spr", dir / "link.s16", dir / "hard.s16",
-                                   dir.path() + "/./in.spr"}) {
+  for (const std::string& image :
+       {dir / "in.spr", dir / "link.s16", dir / "hard.s16", dir.path() + "/./in.spr"}) {
     expectOutcome(run({dir / "in.spr", image}),
                   {1, kBanner, "Sprite file and image file are the same file: " + image + "\n"},
                   image);

@@ -15,9 +15,7 @@
 namespace zendrel {
 
 // Where the pixel block begins in an image file of `imageCount` images.
-constexpr std::uint64_t pixelBlockStart(std::uint64_t imageCount) {
-  return 6 + 8 * imageCount;
-}
+constexpr std::uint64_t pixelBlockStart(std::uint64_t imageCount) { return 6 + 8 * imageCount; }
 
 // Builds the image file's header list from a sprite file's: the same widths
 // and heights, with offsets relative to the pixel block (2 bytes per pixel of

@@ -10,16 +10,13 @@ namespace {
 
 constexpr std::uint64_t kCountSize = 2;
 
-std::string byteCount(std::uint64_t n) {
-  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
-}
+std::string byteCount(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 // "<what> needs bytes A to B, but the file is S bytes long".
 std::string needsBytes(const std::string& what, std::uint64_t first, std::uint64_t count,
                        std::uint64_t fileSize) {
   return what + " needs bytes " + std::to_string(first) + " to " +
-         std::to_string(first + count - 1) + ", but the file is " + byteCount(fileSize) +
-         " long";
+         std::to_string(first + count - 1) + ", but the file is " + byteCount(fileSize) + " long";
 }
 
 // The stream's size in bytes, with the read position left at 0; -1 when the
