@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/interrupt.h"
 #include "app/run.h"
 
 int main(int argc, char** argv) {
+  zendrel::installInterruptCleanup();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return zendrel::runZendrel(args, std::cout, std::cerr);
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/interrupt.h"
+
 namespace zendrel {
 namespace {
 
@@ -65,6 +67,7 @@ bool OutputFile::create(const std::string& path) {
 
 bool OutputFile::openTemporary(const std::string& target, unsigned mode) {
   std::string temporary = directoryOf(target) + "/.zendrel-XXXXXX";
+  const InterruptsHeld held;
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   if (::fchmod(fd, mode) != 0) {
@@ -73,6 +76,7 @@ bool OutputFile::openTemporary(const std::string& target, unsigned mode) {
     return false;
   }
   attach(fd, target, temporary);
+  removeOnInterrupt(temporary);
   return true;
 }
 
@@ -85,6 +89,7 @@ void OutputFile::attach(int fd, const std::string& target, const std::string& te
 }
 
 Status OutputFile::commit() {
+  const InterruptsHeld held;  // renamed and forgotten, or removed: never half of it
   int error = buffer_->error();
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
@@ -95,6 +100,7 @@ Status OutputFile::commit() {
     discard();
     return Status::ioError(std::strerror(error));
   }
+  removeOnInterrupt("");
   temporary_.clear();
   return Status::ok();
 }
@@ -102,7 +108,10 @@ Status OutputFile::commit() {
 void OutputFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    removeOnInterrupt("");
+    ::unlink(temporary_.c_str());
+  }
   temporary_.clear();
 }
 
