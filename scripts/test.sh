@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds zendrel and runs every test: with g++, then with clang++ under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+jobs=$(nproc)
+
+echo "== g++ build and tests"
+CXX=g++ cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/gcc -j "$jobs"
+ctest --test-dir build/gcc --output-on-failure -j "$jobs"
+
+echo "== clang++ build with AddressSanitizer and UndefinedBehaviorSanitizer, and tests"
+CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENDREL_SANITIZE=ON \
+  -DZENDREL_BENCHMARKS=OFF
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
