@@ -3,36 +3,14 @@
 
 #include <memory>
 
+#include "formats/file_bytes.h"
+#include "formats/header_table.h"
 #include "formats/little_endian.h"
 
 namespace zendrel {
 namespace {
 
 constexpr std::uint64_t kCountSize = 2;
-
-std::string byteCount(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
-
-// "<what> needs bytes A to B, but the file is S bytes long".
-std::string needsBytes(const std::string& what, std::uint64_t first, std::uint64_t count,
-                       std::uint64_t fileSize) {
-  return what + " needs bytes " + std::to_string(first) + " to " +
-         std::to_string(first + count - 1) + ", but the file is " + byteCount(fileSize) + " long";
-}
-
-// The stream's size in bytes, with the read position left at 0; -1 when the
-// stream cannot seek.
-std::int64_t streamSize(std::istream& in) {
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0);
-  return size;
-}
-
-// Reads `count` bytes at the current position; false when fewer arrive.
-bool readExactly(std::istream& in, std::uint8_t* into, std::uint64_t count) {
-  in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
-  return static_cast<std::uint64_t>(in.gcount()) == count;
-}
 
 }  // namespace
 
@@ -60,14 +38,11 @@ Status readHeaderTable(std::istream& sprite, std::vector<ImageHeader>& headers) 
     return Status::damaged(needsBytes("the header table of " + std::to_string(count) + " entries",
                                       0, kCountSize + tableSize, fileSize));
   }
-  std::vector<std::uint8_t> table(tableSize);
-  if (!readExactly(sprite, table.data(), tableSize)) {
+  std::vector<ImageHeader> read;
+  if (!readHeaderEntries(sprite, count, read)) {
     return Status::damaged("its header table could not be read");
   }
-  std::vector<ImageHeader> read(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const std::uint8_t* entry = table.data() + kHeaderEntrySize * k;
-    read[k] = {loadLe32(entry), loadLe16(entry + 4), loadLe16(entry + 6)};
     std::string missing = describeMissingBytes(k, read[k], fileSize);
     if (!missing.empty()) return Status::damaged(std::move(missing));
   }
@@ -95,6 +70,29 @@ Status readImage(std::istream& sprite, std::size_t number, const ImageHeader& he
   PixelValue* out = pixels.data() + start;
   for (std::uint64_t i = 0; i < n; ++i) out[i] = palette[indices[i]];
   return Status::ok();
+}
+
+Status inspectSpriteFile(std::istream& sprite, FileReport& report) {
+  const std::int64_t size = streamSize(sprite);
+  if (size < 0) return Status::ioError("its size cannot be told");
+  report.kind = FileKind::Sprite;
+  report.fileSize = static_cast<std::uint64_t>(size);
+  std::uint8_t countBytes[kCountSize];
+  if (report.fileSize < kCountSize) {
+    report.problems.push_back(needsBytes("the image count", 0, kCountSize, report.fileSize));
+    return Status::ok();
+  }
+  if (!readExactly(sprite, countBytes, kCountSize)) {
+    return Status::ioError("it changed while it was read");
+  }
+  report.imageCount = loadLe16(countBytes);
+  std::vector<ImageHeader> headers;
+  Status status = readTableEntries(sprite, kCountSize, *report.imageCount, report, headers);
+  report.images.reserve(headers.size());
+  for (const ImageHeader& header : headers) {
+    report.images.push_back(reportImage(report, header, header.offset));
+  }
+  return status;
 }
 
 }  // namespace zendrel

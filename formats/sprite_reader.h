@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colour/palette.h"
+#include "formats/file_report.h"
 #include "formats/image_header.h"
 #include "formats/status.h"
 
@@ -32,5 +33,12 @@ std::string describeMissingBytes(std::size_t number, const ImageHeader& header,
 // the read comes up short (the file changed since its table was checked).
 Status readImage(std::istream& sprite, std::size_t number, const ImageHeader& header,
                  PixelFormat format, std::vector<PixelValue>& pixels);
+
+// Fills `report`, which must be fresh, with what the sprite file holds: its
+// size, its image count and the header table entries that lie wholly inside
+// it, each with how many of its index bytes the file holds. Damage goes into
+// the report, so a file cut anywhere is still ok; IoError when the stream
+// cannot tell its size or yields less than its size promised.
+Status inspectSpriteFile(std::istream& sprite, FileReport& report);
 
 }  // namespace zendrel

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "tests/report_summary.h"
 #include "tests/sprite_files.h"
 
 namespace zendrel {
@@ -133,6 +134,53 @@ TEST(SpriteReaderTest, ShortReadIsDamageAndAppendsNothing) {
   EXPECT_EQ(status.detail(),
             "image 4: only 1 byte of its 2 could be read; the file changed while it was read");
   EXPECT_TRUE(pixels.empty());
+}
+
+FileReport inspect(const std::string& bytes) {
+  std::istringstream in(bytes);
+  FileReport report;
+  EXPECT_TRUE(inspectSpriteFile(in, report).isOk());
+  return report;
+}
+
+TEST(SpriteReaderTest, InspectionOfASoundFile) {
+  const FileReport report = inspect(testing::twoImageSprite());
+  EXPECT_EQ(report.kind, FileKind::Sprite);
+  EXPECT_EQ(report.fileSize, 22u);
+  EXPECT_EQ(report.imageCount, 2);
+  EXPECT_EQ(report.formatFlag, std::nullopt);
+  ASSERT_EQ(report.images.size(), 2u);
+  EXPECT_EQ(report.images[1].header, (ImageHeader{20, 1, 2}));
+  EXPECT_EQ(testing::summary(report), (std::vector<std::string>{"ok [2]", "ok [2]"}));
+  EXPECT_TRUE(report.isSound());
+}
+
+// Inspection keeps what the checking reader refuses: every entry that lies
+// in the file, and every image as far as its bytes go.
+TEST(SpriteReaderTest, InspectionOfDamagedFiles) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> summary;
+  };
+  const Case cases[] = {
+      {"empty file", "", {"the image count needs bytes 0 to 1, but the file is 0 bytes long"}},
+      {"table cut after two entries",
+       headerTable({{0, 1, 1}, {0, 2, 1}, {0, 0, 0}}).substr(0, 18),
+       {"the header table of 3 entries needs bytes 0 to 25, but the file is 18 bytes long",
+        "ok [1]", "ok [2]"}},
+      {"last index byte missing",
+       kTwelveBytes.substr(0, 11),
+       {"needs bytes 10 to 11, 1 past the end of the file [1]"}},
+      {"image beyond the end, then one without pixels",
+       headerTable({{0x80000000, 3, 1}, {0xFFFFFFFF, 0, 9}}),
+       {"needs bytes 2147483648 to 2147483650, all past the end of the file [0]", "ok [0]"}},
+  };
+  for (const Case& c : cases) {
+    const FileReport report = inspect(c.bytes);
+    EXPECT_EQ(testing::summary(report), c.summary) << c.name;
+    EXPECT_FALSE(report.isSound()) << c.name;
+  }
 }
 
 }  // namespace
