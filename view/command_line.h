@@ -1,0 +1,35 @@
+// The command line of zendrel-view:
+//   zendrel-view <file> [<out.png>] [--as 565|555] [--scale N] [--kind spr|s16]
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "colour/pixel_format.h"
+#include "formats/file_report.h"
+
+namespace zendrel {
+
+inline constexpr unsigned kMaxScale = 64;
+
+struct ViewOptions {
+  bool help = false;                  // --help or -h: nothing else counts
+  std::string file;                   // the file to show
+  std::string sheet;                  // the contact sheet to write; empty for none
+  FileKind kind = FileKind::Sprite;   // from --kind, else from the file's extension
+  std::optional<PixelFormat> drawAs;  // --as
+  unsigned scale = 1;                 // --scale, 1 to kMaxScale
+};
+
+// Reads `args`, the arguments after the program's name, into `options`.
+// Options and the two names may come in any order; "--" ends the options,
+// and --help or -h anywhere asks for help whatever else is there.
+// False on a usage error, with `error` saying what is wrong in one line:
+// an unknown option, an option without its value or with a wrong one, no
+// file or more than two names, or a file whose kind neither --kind nor its
+// extension (.spr or .s16, in any case) tells.
+bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
+                          std::string& error);
+
+}  // namespace zendrel

@@ -1,0 +1,147 @@
+// Composing a contact sheet row by row.
+#include "view/contact_sheet.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "view/image_lines.h"
+#include "view/png_writer.h"
+
+namespace zendrel {
+namespace {
+
+static_assert(sizeof(Rgb) == 3, "sheet rows are handed to the PNG writer as bytes");
+
+// Paints one sheet row after another, from the top. Keeps the current line
+// of every image of the band being drawn, already enlarged and at its place
+// on the sheet, so each line of an image is read once whatever the scale.
+class SheetPainter {
+ public:
+  SheetPainter(ImageLines& lines, const FileReport& report, const SheetLayout& layout,
+               std::uint64_t scale);
+
+  // Paints row `y`, the row after the one painted before (or 0). False when
+  // the file yields less than the report promised.
+  bool paint(std::uint64_t y);
+  const std::uint8_t* row() const { return reinterpret_cast<const std::uint8_t*>(row_.data()); }
+
+ private:
+  bool loadLines(const SheetBand& band, std::uint64_t line);
+  void showLines(const SheetBand& band, std::uint64_t y);
+  void markDamage(const SheetBand& band, std::uint64_t y);
+  // How many pixels of `line` of the cell's image the file holds.
+  std::uint64_t presentInLine(const SheetCell& cell, std::uint64_t line) const;
+  void fill(std::uint64_t from, std::uint64_t to, Rgb colour);
+
+  ImageLines& lines_;
+  const FileReport& report_;
+  const SheetLayout& layout_;
+  std::uint64_t scale_;
+  std::vector<Rgb> checks_[2];  // the background of even and odd rows of squares
+  std::vector<Rgb> loaded_;     // the band's current image lines
+  std::vector<Rgb> read_;       // one image line as read
+  std::vector<Rgb> row_;
+  std::size_t band_ = 0;  // the first band not yet wholly painted
+};
+
+SheetPainter::SheetPainter(ImageLines& lines, const FileReport& report, const SheetLayout& layout,
+                           std::uint64_t scale)
+    : lines_(lines), report_(report), layout_(layout), scale_(scale) {
+  for (std::size_t parity = 0; parity < 2; ++parity) {
+    checks_[parity].resize(layout.width);
+    for (std::uint64_t x = 0; x < layout.width; ++x) {
+      checks_[parity][x] = (x / kCheckSize + parity) % 2 == 0 ? kCheckLight : kCheckDark;
+    }
+  }
+  loaded_.resize(layout.width);
+}
+
+bool SheetPainter::paint(std::uint64_t y) {
+  row_ = checks_[y / kCheckSize % 2];
+  const std::vector<SheetBand>& bands = layout_.bands;
+  while (band_ < bands.size() && y >= bands[band_].top + bands[band_].height + kMarkWidth) {
+    ++band_;
+  }
+  if (band_ == bands.size() || y + kMarkWidth < bands[band_].top) return true;
+  const SheetBand& band = bands[band_];
+  if (y >= band.top && y < band.top + band.height) {
+    if ((y - band.top) % scale_ == 0 && !loadLines(band, (y - band.top) / scale_)) return false;
+    showLines(band, y);
+  }
+  markDamage(band, y);
+  return true;
+}
+
+bool SheetPainter::loadLines(const SheetBand& band, std::uint64_t line) {
+  for (std::size_t c = band.firstCell; c < band.endCell; ++c) {
+    const SheetCell& cell = layout_.cells[c];
+    const ImageHeader& header = report_.images[cell.image].header;
+    if (line >= header.height) continue;
+    const std::uint64_t count = presentInLine(cell, line);
+    read_.resize(count);
+    if (!lines_.read(header, line * header.width, count, read_.data())) return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      std::fill_n(loaded_.begin() + static_cast<std::ptrdiff_t>(cell.x + i * scale_), scale_,
+                  read_[i]);
+    }
+  }
+  return true;
+}
+
+void SheetPainter::showLines(const SheetBand& band, std::uint64_t y) {
+  for (std::size_t c = band.firstCell; c < band.endCell; ++c) {
+    const SheetCell& cell = layout_.cells[c];
+    if (y >= cell.y + cell.height) continue;
+    const std::uint64_t shown = presentInLine(cell, (y - cell.y) / scale_) * scale_;
+    const auto from = loaded_.begin() + static_cast<std::ptrdiff_t>(cell.x);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(shown),
+              row_.begin() + static_cast<std::ptrdiff_t>(cell.x));
+  }
+}
+
+void SheetPainter::markDamage(const SheetBand& band, std::uint64_t y) {
+  for (std::size_t c = band.firstCell; c < band.endCell; ++c) {
+    const SheetCell& cell = layout_.cells[c];
+    if (report_.images[cell.image].isSound()) continue;
+    if (y + kMarkWidth < cell.y || y >= cell.y + cell.height + kMarkWidth) continue;
+    const std::uint64_t left = cell.x - kMarkWidth;
+    const std::uint64_t right = cell.x + cell.width;
+    if (y < cell.y || y >= cell.y + cell.height) {
+      fill(left, right + kMarkWidth, kDamageMark);
+    } else {
+      fill(left, cell.x, kDamageMark);
+      fill(right, right + kMarkWidth, kDamageMark);
+    }
+  }
+}
+
+std::uint64_t SheetPainter::presentInLine(const SheetCell& cell, std::uint64_t line) const {
+  const ImageReport& image = report_.images[cell.image];
+  const std::uint64_t before = line * image.header.width;
+  if (image.presentPixels <= before) return 0;
+  return std::min<std::uint64_t>(image.header.width, image.presentPixels - before);
+}
+
+void SheetPainter::fill(std::uint64_t from, std::uint64_t to, Rgb colour) {
+  std::fill(row_.begin() + static_cast<std::ptrdiff_t>(from),
+            row_.begin() + static_cast<std::ptrdiff_t>(to), colour);
+}
+
+}  // namespace
+
+Status drawContactSheet(std::istream& file, const FileReport& report, const SheetLayout& layout,
+                        PixelFormat drawAs, std::uint64_t scale, std::ostream& png) {
+  ImageLines lines(file, report.kind, drawAs);
+  SheetPainter painter(lines, report, layout, scale);
+  PngWriter writer(png);
+  Status status = writer.start(static_cast<std::uint32_t>(layout.width),
+                               static_cast<std::uint32_t>(layout.height));
+  for (std::uint64_t y = 0; status.isOk() && png.good() && y < layout.height; ++y) {
+    if (!painter.paint(y)) return Status::damaged("it changed while it was read");
+    status = writer.writeRow(painter.row());
+  }
+  if (status.isOk() && png.good()) status = writer.finish();
+  return status;
+}
+
+}  // namespace zendrel

@@ -1,0 +1,38 @@
+// Drawing a contact sheet: every image of a file on a checkerboard, written
+// as a PNG picture one row at a time.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+
+#include "colour/rgb.h"
+#include "formats/file_report.h"
+#include "formats/status.h"
+#include "view/sheet_layout.h"
+
+namespace zendrel {
+
+// The background and the mark of damage use levels that no 5- or 6-bit
+// channel widens to, so they never pass for an image's own pixels.
+inline constexpr Rgb kCheckLight = {153, 153, 153};
+inline constexpr Rgb kCheckDark = {102, 102, 102};
+inline constexpr Rgb kDamageMark = {240, 0, 0};
+inline constexpr std::uint64_t kCheckSize = 8;  // sides of the checkerboard's squares
+inline constexpr std::uint64_t kMarkWidth = 2;  // of the frame around a damaged image
+
+// Draws the images of `report`, read from `file`, where `layout` (made with
+// the same `scale`, and within kSheetLimit) places them, and writes the
+// sheet as an 8-bit RGB PNG to `png`. Each image is drawn row by row, its
+// first `width` pixels its top row, each pixel `scale` × `scale`; sprite
+// files through the palette of `drawAs`, image files read as `drawAs`.
+// Pixels the file lacks show the background, and each image that is not
+// sound gets a frame of kDamageMark in the gap around it. Memory grows with
+// the sheet's width, not its height. Damaged when `file` yields less than
+// `report` promised (it changed meanwhile); IoError when the picture cannot
+// be made. Stops early with ok when `png` fails: the caller learns that from
+// the stream.
+Status drawContactSheet(std::istream& file, const FileReport& report, const SheetLayout& layout,
+                        PixelFormat drawAs, std::uint64_t scale, std::ostream& png);
+
+}  // namespace zendrel

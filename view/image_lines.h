@@ -1,0 +1,34 @@
+// Reading runs of an image's pixels from a sprite file or an image file as
+// 8-bit red, green and blue.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <vector>
+
+#include "colour/rgb.h"
+#include "formats/file_report.h"
+
+namespace zendrel {
+
+class ImageLines {
+ public:
+  // Reads from `file`, of the kind `kind`. Sprite files' palette indices go
+  // through the palette of `drawAs`; image files' 16-bit values are read as
+  // `drawAs`, whatever their format flag says.
+  ImageLines(std::istream& file, FileKind kind, PixelFormat drawAs);
+
+  // Reads `count` pixels of the image `header` describes, from its pixel
+  // `first` on, into `into`. False when the file yields fewer.
+  bool read(const ImageHeader& header, std::uint64_t first, std::size_t count, Rgb* into);
+
+ private:
+  std::istream& file_;
+  FileKind kind_;
+  PixelFormat drawAs_;
+  std::array<Rgb, 256> palette_;  // sprite files: every index's colour
+  std::vector<std::uint8_t> raw_;
+};
+
+}  // namespace zendrel

@@ -1,0 +1,14 @@
+// The zendrel-view program: shows what a sprite file or an image file holds,
+// as a table and as a contact sheet.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/interrupt.h"
+#include "view/run.h"
+
+int main(int argc, char** argv) {
+  zendrel::installInterruptCleanup();
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return zendrel::runView(args, std::cout, std::cerr);
+}

@@ -1,0 +1,61 @@
+// Writing PNG pictures through libpng.
+//
+// libpng reports an error by calling onError, which must not return: it
+// keeps the message and jumps back to the setjmp in guarded(). Between that
+// setjmp and the jump only libpng's frames and the small step functions
+// (lambdas) stand, none of which holds an object with a destructor, so the jump
+// skips no destructor. Everything that needs cleaning up lives in the
+// PngWriter and is released by its destructor.
+#include "view/png_writer.h"
+
+#include <cstring>
+
+namespace zendrel {
+
+PngWriter::~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+
+Status PngWriter::start(std::uint32_t width, std::uint32_t height) {
+  png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
+  if (png_ != nullptr) info_ = png_create_info_struct(png_);
+  if (info_ == nullptr) return Status::noMemory("the picture writer could not be set up");
+  png_set_write_fn(png_, &out_, writeData, flushData);
+  width_ = width;
+  height_ = height;
+  return guarded(
+      [](PngWriter& writer, const std::uint8_t*) {
+        png_set_IHDR(writer.png_, writer.info_, writer.width_, writer.height_, 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(writer.png_, writer.info_);
+      },
+      nullptr);
+}
+
+Status PngWriter::writeRow(const std::uint8_t* rgb) {
+  return guarded(
+      [](PngWriter& writer, const std::uint8_t* row) { png_write_row(writer.png_, row); }, rgb);
+}
+
+Status PngWriter::finish() {
+  return guarded(
+      [](PngWriter& writer, const std::uint8_t*) { png_write_end(writer.png_, nullptr); }, nullptr);
+}
+
+Status PngWriter::guarded(Step step, const std::uint8_t* row) {
+  if (setjmp(jump_) != 0) return Status::ioError(message_);
+  step(*this, row);
+  return Status::ok();
+}
+
+void PngWriter::onError(png_structp png, png_const_charp message) {
+  auto* writer = static_cast<PngWriter*>(png_get_error_ptr(png));
+  std::strncpy(writer->message_, message, sizeof writer->message_ - 1);
+  std::longjmp(writer->jump_, 1);
+}
+
+void PngWriter::writeData(png_structp png, png_bytep data, std::size_t length) {
+  auto* out = static_cast<std::ostream*>(png_get_io_ptr(png));
+  out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+}
+
+}  // namespace zendrel

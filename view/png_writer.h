@@ -1,0 +1,49 @@
+// Writing an 8-bit RGB PNG picture to a stream, one row at a time, so that
+// a picture of any size needs memory for one row only.
+#pragma once
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <ostream>
+
+#include "formats/status.h"
+
+namespace zendrel {
+
+class PngWriter {
+ public:
+  // Writes to `out`, which must not throw; a failure of `out` shows in its
+  // own state, not here.
+  explicit PngWriter(std::ostream& out) : out_(out) {}
+  ~PngWriter();
+  PngWriter(const PngWriter&) = delete;
+  PngWriter& operator=(const PngWriter&) = delete;
+
+  // Writes the picture's header for `width` × `height` pixels (each 1 to
+  // 2^31 - 1). Then exactly `height` calls of writeRow and one of finish.
+  Status start(std::uint32_t width, std::uint32_t height);
+  // Writes one row: `width` pixels of red, green and blue bytes.
+  Status writeRow(const std::uint8_t* rgb);
+  // Writes the end of the picture.
+  Status finish();
+
+ private:
+  using Step = void (*)(PngWriter&, const std::uint8_t*);
+  Status guarded(Step step, const std::uint8_t* row);
+  static void onError(png_structp png, png_const_charp message);
+  static void onWarning(png_structp, png_const_charp) {}
+  static void writeData(png_structp png, png_bytep data, std::size_t length);
+  static void flushData(png_structp) {}
+
+  std::ostream& out_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+  std::jmp_buf jump_;
+  char message_[200] = "";
+};
+
+}  // namespace zendrel

@@ -1,0 +1,146 @@
+// zendrel-view's run: read the command line, inspect the file, print its
+// table and draw its contact sheet.
+#include "view/run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "app/console.h"
+#include "app/output_file.h"
+#include "formats/image_reader.h"
+#include "formats/sprite_reader.h"
+#include "view/command_line.h"
+#include "view/contact_sheet.h"
+#include "view/report_table.h"
+#include "view/sheet_layout.h"
+
+namespace zendrel {
+namespace {
+
+constexpr std::string_view kSynopsis =
+    "usage: zendrel-view <file> [<out.png>] [--as 565|555] [--scale N] [--kind spr|s16]";
+
+constexpr std::string_view kHelp[] = {
+    kSynopsis,
+    "Shows what a sprite file (.spr) or an image file (.s16) holds: a table of",
+    "its images and, with <out.png>, a contact sheet of them all as a PNG picture.",
+    "  --as 565|555    draw the pixels in this encoding: image files read as it",
+    "                  instead of as their format flag says, sprite files through",
+    "                  its palette (565 by default); compare both when the images",
+    "                  display strange on your display",
+    "  --scale N       draw every pixel N x N (1 to 64; default 1)",
+    "  --kind spr|s16  read the file as a sprite file or an image file, whatever",
+    "                  its name",
+    "Exit status: 0 sound, 1 damaged or not shown, 2 wrong command line.",
+    "e.g. zendrel-view pets.s16 pets.png --as 555 --scale 4",
+};
+
+std::string kindName(FileKind kind) { return kind == FileKind::Sprite ? "sprite" : "image"; }
+
+const char* formatName(PixelFormat format) { return format == PixelFormat::Rgb565 ? "565" : "555"; }
+
+// Only a regular file can be shown: its size is needed to check it.
+bool openFile(const std::string& path, std::ifstream& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  file.open(path, std::ios::binary);
+  return file.is_open();
+}
+
+// True when both paths name one existing file, through any links.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+// The encoding the sheet is drawn in: --as, else an image file's flag, else 565.
+PixelFormat drawingFormat(const ViewOptions& options, const FileReport& report) {
+  if (options.drawAs) return *options.drawAs;
+  if (report.formatFlag) return formatOfFlag(*report.formatFlag).value_or(PixelFormat::Rgb565);
+  return PixelFormat::Rgb565;
+}
+
+Status inspect(std::istream& file, FileKind kind, FileReport& report) {
+  return kind == FileKind::Sprite ? inspectSpriteFile(file, report)
+                                  : inspectImageFile(file, report);
+}
+
+// Writes the contact sheet; false, after saying why, when it was not written.
+bool writeSheet(const ViewOptions& options, std::istream& file, const FileReport& report,
+                Console& console) {
+  const SheetLayout layout = layOutSheet(report.images, options.scale);
+  if (!layout.fitsLimit()) {
+    console.complain("Contact sheet too large: " + options.sheet + ": " +
+                     std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                     " pixels, more than " + std::to_string(kSheetLimit) + " x " +
+                     std::to_string(kSheetLimit));
+    return false;
+  }
+  OutputFile sheet;
+  if (!sheet.create(options.sheet)) {
+    console.complain("Could not create contact sheet: " + options.sheet);
+    return false;
+  }
+  const PixelFormat format = drawingFormat(options, report);
+  Status status = drawContactSheet(file, report, layout, format, options.scale, sheet.stream());
+  if (status.code() == Status::Code::Damaged) {
+    console.complain("Could not read " + kindName(report.kind) + " file: " + options.file + ": " +
+                     status.detail());
+    return false;
+  }
+  if (status.isOk()) status = sheet.commit();
+  if (!status.isOk()) {
+    console.complain("Could not write contact sheet: " + options.sheet + ": " + status.detail());
+    return false;
+  }
+  console.say("Contact sheet written: " + options.sheet + " (" + std::to_string(layout.width) +
+              " x " + std::to_string(layout.height) + " pixels, drawn as " + formatName(format) +
+              ")");
+  return true;
+}
+
+int usageError(const std::string& error, Console& console) {
+  console.complain(error);
+  console.complain(kSynopsis);
+  console.complain("Try 'zendrel-view --help' for more.");
+  return kViewUsage;
+}
+
+int view(const ViewOptions& options, std::ostream& out, Console& console) {
+  const std::string kind = kindName(options.kind);
+  std::ifstream file;
+  if (!openFile(options.file, file)) {
+    console.complain("Could not open " + kind + " file: " + options.file);
+    return kViewDamaged;
+  }
+  if (!options.sheet.empty() && sameFile(options.file, options.sheet)) {
+    return usageError("Contact sheet would replace the file it shows: " + options.sheet, console);
+  }
+  FileReport report;
+  const Status status = inspect(file, options.kind, report);
+  if (!status.isOk()) {
+    console.complain("Could not read " + kind + " file: " + options.file + ": " + status.detail());
+    return kViewDamaged;
+  }
+  printReportTable(report, options.file, out);
+  out.flush();
+  const bool written = options.sheet.empty() || writeSheet(options, file, report, console);
+  return report.isSound() && written ? kViewSound : kViewDamaged;
+}
+
+}  // namespace
+
+int runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Console console(out, err);
+  ViewOptions options;
+  std::string error;
+  if (!parseViewCommandLine(args, options, error)) return usageError(error, console);
+  if (options.help) {
+    for (std::string_view line : kHelp) console.say(line);
+    return kViewSound;
+  }
+  return view(options, out, console);
+}
+
+}  // namespace zendrel

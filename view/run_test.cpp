@@ -1,0 +1,222 @@
+// zendrel-view in-process: tables, contact sheets, messages and exit statuses.
+#include "view/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tests/png_pixels.h"
+#include "tests/sprite_files.h"
+#include "tests/temp_dir.h"
+#include "view/contact_sheet.h"
+
+namespace zendrel {
+namespace {
+
+using testing::packedSprite;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = runView(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+testing::Picture readPng(const std::string& path) { return testing::decodePng(readFile(path)); }
+
+const std::string kUsageTail =
+    "usage: zendrel-view <file> [<out.png>] [--as 565|555] [--scale N] [--kind spr|s16]\n"
+    "Try 'zendrel-view --help' for more.\n";
+
+TEST(ViewRunTest, TablesAndExitStatusesOfSoundAndDamagedFiles) {
+  TempDir dir;
+  const std::string sprite = testing::twoImageSprite();
+  writeFile(dir / "sound.spr", sprite);
+  writeFile(dir / "cut.spr", sprite.substr(0, 21));
+  writeFile(dir / "sound.s16", testing::twoImageFile565());
+  writeFile(dir / "long.S16", testing::twoImageFile555() + "xy");
+  struct Case {
+    std::string name;
+    int status;
+    std::string head;  // the lines after the file's name and before the rows
+    std::string lastRow;
+  };
+  const Case cases[] = {
+      {"sound.spr", 0, "kind    sprite file\nsize    22 bytes\nimages  2\nstatus  ok\n",
+       "    1      20      1       2       2  ok\n"},
+      {"cut.spr", 1,
+       "kind    sprite file\nsize    21 bytes\nimages  2\nstatus  damaged: 1 of 2 images\n",
+       "    1      20      1       2       2  needs bytes 20 to 21, 1 past the end of the file\n"},
+      {"sound.s16", 0, "kind    image file\nsize    30 bytes\nformat  565\nimages  2\nstatus  ok\n",
+       "    1      26      1       2       2  ok\n"},
+      {"long.S16", 1,
+       "kind    image file\nsize    32 bytes\nformat  555\nimages  2\n"
+       "status  damaged: it is 32 bytes long, but 2 images of 4 pixels take 30 bytes\n",
+       "    1      26      1       2       2  ok\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = run({dir / c.name});
+    EXPECT_EQ(got.status, c.status) << c.name;
+    EXPECT_EQ(got.err, "") << c.name;
+    EXPECT_EQ(got.out.substr(0, got.out.find("index")),
+              "file    " + (dir / c.name) + "\n" + c.head + "\n")
+        << c.name;
+    EXPECT_TRUE(got.out.ends_with(c.lastRow)) << c.name << ":\n" << got.out;
+  }
+}
+
+TEST(ViewRunTest, SheetOfASpriteFile) {
+  TempDir dir;
+  // Image 1 has no pixels and takes no place: image 2 follows image 0.
+  writeFile(dir / "in.spr",
+            packedSprite({{2, 1, "\x01\x0B"}, {0, 3, ""}, {1, 2, std::string("\x00\x0E", 2)}}));
+  const Outcome got = run({dir / "in.spr", dir / "out.png"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.err, "");
+  EXPECT_TRUE(
+      got.out.ends_with("    1      28      0       3       0  ok\n"
+                        "    2      28      1       2       2  ok\n"
+                        "Contact sheet written: " +
+                        (dir / "out.png") + " (21 x 14 pixels, drawn as 565)\n"))
+      << got.out;
+  const testing::Picture sheet = readPng(dir / "out.png");
+  ASSERT_EQ(sheet.width, 21u);
+  EXPECT_EQ(sheet.at(7, 6), (Rgb{16, 8, 8}));     // palette index 11
+  EXPECT_EQ(sheet.at(14, 7), (Rgb{24, 36, 49}));  // palette index 14
+}
+
+TEST(ViewRunTest, ScaleFromTheCommandLine) {
+  TempDir dir;
+  writeFile(dir / "in.spr", testing::twoImageSprite());
+  EXPECT_EQ(run({"--scale", "5", dir / "in.spr", dir / "out.png"}).status, 0);
+  const testing::Picture sheet = readPng(dir / "out.png");
+  EXPECT_EQ(sheet.width, 6u + 10 + 6 + 5 + 6);
+  EXPECT_EQ(sheet.height, 6u + 10 + 6);
+  EXPECT_EQ(sheet.at(10, 10), (Rgb{255, 255, 255}));
+  EXPECT_EQ(sheet.at(11, 6), (Rgb{16, 8, 8}));
+  EXPECT_EQ(sheet.at(15, 10), (Rgb{16, 8, 8}));
+  EXPECT_EQ(sheet.at(16, 10), kCheckDark);
+  EXPECT_EQ(sheet.at(15, 11), kCheckLight);
+  EXPECT_EQ(sheet.at(22, 15), (Rgb{255, 255, 255}));
+  EXPECT_EQ(sheet.at(26, 11), (Rgb{255, 255, 255}));
+  EXPECT_EQ(sheet.at(22, 10), (Rgb{0, 0, 0}));
+}
+
+// 0x0821 is palette index 11 in 555: read as 555 it shows the same colour as
+// 0x1041 in 565; read as 565 the bits land in other channels.
+TEST(ViewRunTest, ImageFilesAreDrawnAsTheirFlagSaysOrAsAsked) {
+  TempDir dir;
+  writeFile(dir / "in.s16", testing::twoImageFile555());
+  struct Case {
+    std::vector<std::string> as;
+    std::string drawnAs;
+    Rgb index11;
+  };
+  const Case cases[] = {
+      {{}, "555", {16, 8, 8}},
+      {{"--as", "555"}, "555", {16, 8, 8}},
+      {{"--as", "565"}, "565", {8, 4, 8}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {dir / "in.s16", dir / "out.png"};
+    args.insert(args.end(), c.as.begin(), c.as.end());
+    const Outcome got = run(args);
+    EXPECT_EQ(got.status, 0) << c.drawnAs;
+    EXPECT_TRUE(got.out.ends_with("drawn as " + c.drawnAs + ")\n")) << got.out;
+    EXPECT_EQ(readPng(dir / "out.png").at(7, 6), c.index11) << c.drawnAs;
+  }
+}
+
+TEST(ViewRunTest, SheetOfADamagedFileMarksTheDamage) {
+  TempDir dir;
+  writeFile(dir / "cut.spr", testing::twoImageSprite().substr(0, 21));
+  const Outcome got = run({dir / "cut.spr", dir / "out.png"});
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.err, "");
+  const testing::Picture sheet = readPng(dir / "out.png");
+  EXPECT_EQ(sheet.at(14, 6), (Rgb{0, 0, 0}));
+  EXPECT_EQ(sheet.at(14, 7), kCheckDark);
+  EXPECT_EQ(sheet.at(13, 7), kDamageMark);
+  EXPECT_EQ(sheet.at(15, 9), kDamageMark);
+  EXPECT_EQ(sheet.at(5, 6), kCheckLight);
+}
+
+TEST(ViewRunTest, HelpAndUsageErrors) {
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: zendrel-view <file> [<out.png>]")) << help.out;
+  EXPECT_TRUE(help.out.ends_with("e.g. zendrel-view pets.s16 pets.png --as 555 --scale 4\n"));
+  EXPECT_EQ(help.err, "");
+  for (const auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, "Missing the file to show"},
+           {{"a.spr", "--scale", "0"}, "Wrong value for --scale: 0 (a whole number from 1 to 64)"},
+       }) {
+    const Outcome got = run(args);
+    EXPECT_EQ(got.status, 2) << error;
+    EXPECT_EQ(got.out, "") << error;
+    EXPECT_EQ(got.err, error + "\n" + kUsageTail);
+  }
+}
+
+TEST(ViewRunTest, FilesThatCannotBeReadOrWritten) {
+  TempDir dir;
+  writeFile(dir / "in.spr", testing::twoImageSprite());
+  std::filesystem::create_directory(dir / "folder.s16");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool table;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{dir / "missing.spr"}, 1, false, "Could not open sprite file: " + (dir / "missing.spr")},
+      {{dir / "folder.s16"}, 1, false, "Could not open image file: " + (dir / "folder.s16")},
+      {{dir / "in.spr", dir / "in.spr"},
+       2,
+       false,
+       "Contact sheet would replace the file it shows: " + (dir / "in.spr") + "\n" + kUsageTail},
+      {{dir / "in.spr", dir / "missing/out.png"},
+       1,
+       true,
+       "Could not create contact sheet: " + (dir / "missing/out.png")},
+      {{dir / "in.spr", "/dev/full"},
+       1,
+       true,
+       "Could not write contact sheet: /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = run(c.args);
+    EXPECT_EQ(got.status, c.status) << c.err;
+    EXPECT_EQ(got.out.starts_with("file    "), c.table) << c.err;
+    EXPECT_EQ(got.err, c.err.ends_with("\n") ? c.err : c.err + "\n");
+  }
+  EXPECT_EQ(readFile(dir / "in.spr"), testing::twoImageSprite());
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "folder.s16"}));
+}
+
+TEST(ViewRunTest, SheetTooLargeIsRefused) {
+  TempDir dir;
+  writeFile(dir / "wide.spr", packedSprite({{512, 1, std::string(512, '\x01')}}));
+  const Outcome got = run({dir / "wide.spr", dir / "out.png", "--scale", "64"});
+  EXPECT_EQ(got.status, 1);
+  EXPECT_TRUE(
+      got.out.ends_with("status  ok\n\nindex  offset  width  height  pixels  status\n"
+                        "    0      10    512       1     512  ok\n"));
+  EXPECT_EQ(got.err, "Contact sheet too large: " + (dir / "out.png") +
+                         ": 32780 x 76 pixels, more than 32768 x 32768\n");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"wide.spr"}));
+  EXPECT_EQ(run({dir / "wide.spr", dir / "out.png", "--scale", "63"}).status, 0);
+}
+
+}  // namespace
+}  // namespace zendrel
