@@ -2,12 +2,11 @@
 // message the program prints.
 #include "app/run.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "app/console.h"
 #include "app/convert.h"
+#include "app/input_file.h"
 #include "app/output_file.h"
 
 namespace zendrel {
@@ -23,20 +22,6 @@ constexpr std::string_view kUsage[] = {
     "try converting the sprite again using the 555 specification.",
     "e.g. zendrel pets.spr pets.s16 555",
 };
-
-// Only a regular file can be a sprite file: its size is needed to check it.
-bool openSprite(const std::string& path, std::ifstream& sprite) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  sprite.open(path, std::ios::binary);
-  return sprite.is_open();
-}
-
-// True when both paths name one existing file, through any links.
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
 
 std::string describeFailure(const Status& status, const std::string& spritePath,
                             const std::string& imagePath) {
@@ -57,7 +42,7 @@ std::string describeFailure(const Status& status, const std::string& spritePath,
 int convertFile(const std::string& spritePath, const std::string& imagePath, PixelFormat format,
                 Console& console) {
   std::ifstream sprite;
-  if (!openSprite(spritePath, sprite)) {
+  if (!openRegularFile(spritePath, sprite)) {
     console.complain("Could not open sprite file: " + spritePath);
     return kExitFailure;
   }

@@ -3,14 +3,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace zendrel {
 namespace {
 
 bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
-         std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
-                    [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+         std::equal(
+             suffix.begin(), suffix.end(), text.end() - suffix.size(),
+             [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 // A whole number from 1 to kMaxScale, digits only.
@@ -25,101 +27,106 @@ std::optional<unsigned> parseScale(const std::string& text) {
   return value;
 }
 
-// Moves `i` from an option onto its value; nullptr, with `error` set, when
-// the option ends the command line.
-const std::string* nextValue(const std::vector<std::string>& args, std::size_t& i,
-                             std::string& error) {
-  if (i + 1 == args.size()) {
-    error = "Missing value for " + args[i];
-    return nullptr;
-  }
-  return &args[++i];
-}
+// One pass over the arguments, keeping what it has read so far.
+class Parser {
+ public:
+  Parser(const std::vector<std::string>& args, ViewOptions& options, std::string& error)
+      : args_(args), options_(options), error_(error) {}
 
-bool wrongValue(const std::string& option, const std::string& value, const std::string& wanted,
-                std::string& error) {
-  error = "Wrong value for " + option + ": " + value + " (" + wanted + ")";
-  return false;
-}
-
-bool takeOption(const std::vector<std::string>& args, std::size_t& i, ViewOptions& options,
-                std::optional<FileKind>& kind, std::string& error) {
-  const std::string& option = args[i];
-  if (option != "--as" && option != "--scale" && option != "--kind") {
-    error = "Unknown option: " + option;
-    return false;
-  }
-  const std::string* value = nextValue(args, i, error);
-  if (value == nullptr) return false;
-  if (option == "--as") {
-    if (*value != "565" && *value != "555") return wrongValue(option, *value, "565 or 555", error);
-    options.drawAs = *value == "555" ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
-  } else if (option == "--scale") {
-    const std::optional<unsigned> scale = parseScale(*value);
-    if (!scale) {
-      return wrongValue(option, *value, "a whole number from 1 to " + std::to_string(kMaxScale),
-                        error);
+  bool parse() {
+    for (i_ = 0; i_ < args_.size(); ++i_) {
+      const std::string& arg = args_[i_];
+      if (!optionsEnded_ && arg == "--") {
+        optionsEnded_ = true;
+      } else if (!optionsEnded_ && arg.size() > 1 && arg[0] == '-') {
+        if (!takeOption(arg)) return false;
+      } else if (!takeName(arg)) {
+        return false;
+      }
     }
-    options.scale = *scale;
-  } else {
-    if (*value != "spr" && *value != "s16") return wrongValue(option, *value, "spr or s16", error);
-    kind = *value == "spr" ? FileKind::Sprite : FileKind::Image;
+    if (names_ == 0) return fail("Missing the file to show");
+    return settleKind();
   }
-  return true;
-}
 
-bool takeName(const std::string& name, ViewOptions& options, std::size_t& names,
-              std::string& error) {
-  if (names == 2) {
-    error = "Too many names: " + name + " (one file to show and one contact sheet at most)";
+ private:
+  bool fail(std::string error) {
+    error_ = std::move(error);
     return false;
   }
-  (names++ == 0 ? options.file : options.sheet) = name;
-  return true;
-}
 
-bool settleKind(std::optional<FileKind> kind, ViewOptions& options, std::string& error) {
-  if (!kind && endsWithIgnoringCase(options.file, ".spr")) kind = FileKind::Sprite;
-  if (!kind && endsWithIgnoringCase(options.file, ".s16")) kind = FileKind::Image;
-  if (!kind) {
-    error = "Cannot tell the kind of file: " + options.file +
-            " (name it .spr or .s16, or use --kind spr or --kind s16)";
-    return false;
+  bool wrongValue(const std::string& option, const std::string& value, const std::string& wanted) {
+    return fail("Wrong value for " + option + ": " + value + " (" + wanted + ")");
   }
-  options.kind = *kind;
-  return true;
-}
+
+  bool takeOption(const std::string& option) {
+    if (option != "--as" && option != "--scale" && option != "--kind") {
+      return fail("Unknown option: " + option);
+    }
+    if (i_ + 1 == args_.size()) return fail("Missing value for " + option);
+    const std::string& value = args_[++i_];
+    if (option == "--as") return takeAs(option, value);
+    if (option == "--scale") return takeScale(option, value);
+    return takeKind(option, value);
+  }
+
+  bool takeAs(const std::string& option, const std::string& value) {
+    if (value != "565" && value != "555") return wrongValue(option, value, "565 or 555");
+    options_.drawAs = value == "555" ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
+    return true;
+  }
+
+  bool takeScale(const std::string& option, const std::string& value) {
+    const std::optional<unsigned> scale = parseScale(value);
+    if (!scale) {
+      return wrongValue(option, value, "a whole number from 1 to " + std::to_string(kMaxScale));
+    }
+    options_.scale = *scale;
+    return true;
+  }
+
+  bool takeKind(const std::string& option, const std::string& value) {
+    if (value != "spr" && value != "s16") return wrongValue(option, value, "spr or s16");
+    kind_ = value == "spr" ? FileKind::Sprite : FileKind::Image;
+    return true;
+  }
+
+  bool takeName(const std::string& name) {
+    if (names_ == 2) {
+      return fail("Too many names: " + name + " (one file to show and one contact sheet at most)");
+    }
+    (names_++ == 0 ? options_.file : options_.sheet) = name;
+    return true;
+  }
+
+  // --kind, else the file's extension.
+  bool settleKind() {
+    if (!kind_ && endsWithIgnoringCase(options_.file, ".spr")) kind_ = FileKind::Sprite;
+    if (!kind_ && endsWithIgnoringCase(options_.file, ".s16")) kind_ = FileKind::Image;
+    if (!kind_) {
+      return fail("Cannot tell the kind of file: " + options_.file +
+                  " (name it .spr or .s16, or use --kind spr or --kind s16)");
+    }
+    options_.kind = *kind_;
+    return true;
+  }
+
+  const std::vector<std::string>& args_;
+  ViewOptions& options_;
+  std::string& error_;
+  std::size_t i_ = 0;
+  std::size_t names_ = 0;
+  bool optionsEnded_ = false;
+  std::optional<FileKind> kind_;
+};
 
 }  // namespace
 
 bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
                           std::string& error) {
   options = ViewOptions();
-  if (std::any_of(args.begin(), args.end(),
-                  [](const std::string& a) { return a == "--help" || a == "-h"; })) {
-    options.help = true;
-    return true;
-  }
-  std::optional<FileKind> kind;
-  std::size_t names = 0;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    bool taken = true;
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      taken = takeOption(args, i, options, kind, error);
-    } else {
-      taken = takeName(arg, options, names, error);
-    }
-    if (!taken) return false;
-  }
-  if (names == 0) {
-    error = "Missing the file to show";
-    return false;
-  }
-  return settleKind(kind, options, error);
+  options.help = std::any_of(args.begin(), args.end(),
+                             [](const std::string& a) { return a == "--help" || a == "-h"; });
+  return options.help || Parser(args, options, error).parse();
 }
 
 }  // namespace zendrel

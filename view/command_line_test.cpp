@@ -26,6 +26,7 @@ TEST(ViewCommandLineTest, AcceptedCommandLines) {
   const Case cases[] = {
       {{"a.spr"}, "a.spr", "", Sprite, std::nullopt, 1},
       {{"A.SPR"}, "A.SPR", "", Sprite, std::nullopt, 1},
+      {{"\xC3\xA4.sPr"}, "\xC3\xA4.sPr", "", Sprite, std::nullopt, 1},
       {{"dir.s16/a.S16"}, "dir.s16/a.S16", "", Image, std::nullopt, 1},
       {{"a.s16", "a.png"}, "a.s16", "a.png", Image, std::nullopt, 1},
       {{"--as", "555", "a.s16", "--scale", "4", "a.png"}, "a.s16", "a.png", Image, Rgb555, 4},

@@ -11,6 +11,9 @@ namespace zendrel {
 namespace {
 
 static_assert(sizeof(Rgb) == 3, "sheet rows are handed to the PNG writer as bytes");
+// The frames of two neighbouring images never meet, and a row of the sheet
+// is near at most one band.
+static_assert(2 * kMarkWidth < kSheetGap, "damage marks must fit in the gaps");
 
 // Paints one sheet row after another, from the top. Keeps the current line
 // of every image of the band being drawn, already enlarged and at its place

@@ -2,11 +2,10 @@
 // table and draw its contact sheet.
 #include "view/run.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "app/console.h"
+#include "app/input_file.h"
 #include "app/output_file.h"
 #include "formats/image_reader.h"
 #include "formats/sprite_reader.h"
@@ -40,20 +39,6 @@ std::string kindName(FileKind kind) { return kind == FileKind::Sprite ? "sprite"
 
 const char* formatName(PixelFormat format) { return format == PixelFormat::Rgb565 ? "565" : "555"; }
 
-// Only a regular file can be shown: its size is needed to check it.
-bool openFile(const std::string& path, std::ifstream& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  file.open(path, std::ios::binary);
-  return file.is_open();
-}
-
-// True when both paths name one existing file, through any links.
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
 // The encoding the sheet is drawn in: --as, else an image file's flag, else 565.
 PixelFormat drawingFormat(const ViewOptions& options, const FileReport& report) {
   if (options.drawAs) return *options.drawAs;
@@ -66,15 +51,26 @@ Status inspect(std::istream& file, FileKind kind, FileReport& report) {
                                   : inspectImageFile(file, report);
 }
 
+std::string sizeOf(const SheetLayout& layout) {
+  return std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels";
+}
+
+std::string describeSheetFailure(const Status& status, const ViewOptions& options) {
+  if (status.code() == Status::Code::Damaged) {
+    return "Could not read " + kindName(options.kind) + " file: " + options.file + ": " +
+           status.detail();
+  }
+  return "Could not write contact sheet: " + options.sheet + ": " + status.detail();
+}
+
 // Writes the contact sheet; false, after saying why, when it was not written.
 bool writeSheet(const ViewOptions& options, std::istream& file, const FileReport& report,
                 Console& console) {
   const SheetLayout layout = layOutSheet(report.images, options.scale);
   if (!layout.fitsLimit()) {
-    console.complain("Contact sheet too large: " + options.sheet + ": " +
-                     std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                     " pixels, more than " + std::to_string(kSheetLimit) + " x " +
-                     std::to_string(kSheetLimit));
+    const std::string limit = std::to_string(kSheetLimit);
+    console.complain("Contact sheet too large: " + options.sheet + ": " + sizeOf(layout) +
+                     ", more than " + limit + " x " + limit);
     return false;
   }
   OutputFile sheet;
@@ -84,19 +80,13 @@ bool writeSheet(const ViewOptions& options, std::istream& file, const FileReport
   }
   const PixelFormat format = drawingFormat(options, report);
   Status status = drawContactSheet(file, report, layout, format, options.scale, sheet.stream());
-  if (status.code() == Status::Code::Damaged) {
-    console.complain("Could not read " + kindName(report.kind) + " file: " + options.file + ": " +
-                     status.detail());
-    return false;
-  }
   if (status.isOk()) status = sheet.commit();
   if (!status.isOk()) {
-    console.complain("Could not write contact sheet: " + options.sheet + ": " + status.detail());
+    console.complain(describeSheetFailure(status, options));
     return false;
   }
-  console.say("Contact sheet written: " + options.sheet + " (" + std::to_string(layout.width) +
-              " x " + std::to_string(layout.height) + " pixels, drawn as " + formatName(format) +
-              ")");
+  console.say("Contact sheet written: " + options.sheet + " (" + sizeOf(layout) + ", drawn as " +
+              formatName(format) + ")");
   return true;
 }
 
@@ -110,7 +100,7 @@ int usageError(const std::string& error, Console& console) {
 int view(const ViewOptions& options, std::ostream& out, Console& console) {
   const std::string kind = kindName(options.kind);
   std::ifstream file;
-  if (!openFile(options.file, file)) {
+  if (!openRegularFile(options.file, file)) {
     console.complain("Could not open " + kind + " file: " + options.file);
     return kViewDamaged;
   }

@@ -23,37 +23,44 @@ std::vector<SheetCell> sizedCells(const std::vector<ImageReport>& images, std::u
   return cells;
 }
 
-// Ends the last band and moves `top` below it and its gap.
-void closeBand(SheetLayout& layout, std::uint64_t& top) {
-  SheetBand& band = layout.bands.back();
-  band.endCell = layout.cells.size();
-  top += band.height + kSheetGap;
+// The first sheet row below the last band and its gap; below the top gap
+// when there is no band.
+std::uint64_t nextTop(const SheetLayout& layout) {
+  if (layout.bands.empty()) return kSheetGap;
+  return layout.bands.back().top + layout.bands.back().height + kSheetGap;
+}
+
+// The band cell `c` joins: the last one, or a new one below it when the cell
+// would make the last one wider than `rowWidth`. `x` is where the cell
+// starts within its band.
+SheetBand& bandFor(SheetLayout& layout, std::size_t c, std::uint64_t rowWidth, std::uint64_t& x) {
+  if (!layout.bands.empty() && x + layout.cells[c].width + kSheetGap <= rowWidth) {
+    return layout.bands.back();
+  }
+  layout.bands.push_back({nextTop(layout), 0, c, c});
+  x = kSheetGap;
+  return layout.bands.back();
 }
 
 }  // namespace
 
 SheetLayout layOutSheet(const std::vector<ImageReport>& images, std::uint64_t scale) {
   SheetLayout layout;
-  std::vector<SheetCell> cells = sizedCells(images, scale);
-  const std::uint64_t rowWidth = rowWidthFor(cells);
-  std::uint64_t top = kSheetGap;
+  layout.cells = sizedCells(images, scale);
+  const std::uint64_t rowWidth = rowWidthFor(layout.cells);
   std::uint64_t x = kSheetGap;
   layout.width = 2 * kSheetGap;
-  for (SheetCell& cell : cells) {
-    if (layout.bands.empty() || x + cell.width + kSheetGap > rowWidth) {
-      if (!layout.bands.empty()) closeBand(layout, top);
-      layout.bands.push_back({top, 0, layout.cells.size(), 0});
-      x = kSheetGap;
-    }
+  for (std::size_t c = 0; c < layout.cells.size(); ++c) {
+    SheetBand& band = bandFor(layout, c, rowWidth, x);
+    SheetCell& cell = layout.cells[c];
     cell.x = x;
-    cell.y = top;
+    cell.y = band.top;
     x += cell.width + kSheetGap;
+    band.height = std::max(band.height, cell.height);
+    band.endCell = c + 1;
     layout.width = std::max(layout.width, x);
-    layout.bands.back().height = std::max(layout.bands.back().height, cell.height);
-    layout.cells.push_back(cell);
   }
-  if (!layout.bands.empty()) closeBand(layout, top);
-  layout.height = std::max(top, 2 * kSheetGap);
+  layout.height = std::max(nextTop(layout), 2 * kSheetGap);
   return layout;
 }
 
