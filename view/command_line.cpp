@@ -9,10 +9,10 @@ namespace zendrel {
 namespace {
 
 bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         std::equal(
-             suffix.begin(), suffix.end(), text.end() - suffix.size(),
-             [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  return text.size() >= suffix.size() && std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
+                                                    [](unsigned char a, unsigned char b) {
+                                                      return std::tolower(a) == std::tolower(b);
+                                                    });
 }
 
 // A whole number from 1 to kMaxScale, digits only.

@@ -35,7 +35,7 @@ Status drawInto(const std::string& bytes, const FileReport& report, PixelFormat 
                 std::uint64_t scale, std::string& png) {
   std::istringstream in(bytes);
   std::ostringstream out;
-  const Status status =
+  Status status =
       drawContactSheet(in, report, layOutSheet(report.images, scale), drawAs, scale, out);
   png = out.str();
   return status;

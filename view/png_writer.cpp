@@ -2,10 +2,10 @@
 //
 // libpng reports an error by calling onError, which must not return: it
 // keeps the message and jumps back to the setjmp in guarded(). Between that
-// setjmp and the jump only libpng's frames and the small step functions
-// (lambdas) stand, none of which holds an object with a destructor, so the jump
-// skips no destructor. Everything that needs cleaning up lives in the
-// PngWriter and is released by its destructor.
+// setjmp and the jump stand only libpng's frames, onError and the small step
+// lambdas, none of which holds an object with a destructor, so the jump skips
+// no destructor. Everything that needs cleaning up lives in the PngWriter and
+// is released by its destructor.
 #include "view/png_writer.h"
 
 #include <cstring>

@@ -23,6 +23,9 @@ class PngWriter {
 
   // Writes the picture's header for `width` × `height` pixels (each 1 to
   // 2^31 - 1). Then exactly `height` calls of writeRow and one of finish.
+  // Each returns IoError with libpng's message when libpng fails (NoMemory
+  // when start cannot set libpng up); after a failure only the destructor
+  // may be called.
   Status start(std::uint32_t width, std::uint32_t height);
   // Writes one row: `width` pixels of red, green and blue bytes.
   Status writeRow(const std::uint8_t* rgb);
