@@ -15,7 +15,7 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zendrel-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
+    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
   }
   ~TempDir() {
     std::error_code ignored;
