@@ -400,5 +400,84 @@ TEST(CliTest, LinesKeepTheirOrderOnASharedConsole) {
   }
 }
 
+// Four images: 2 × 1 right after the table, 0 × 7 at the last offset a
+// sprite file can name, 2 × 2 over the table's own first bytes, and 3 × 1 in
+// the file's last bytes, so that cutting any byte off damages the file.
+std::string fourImageSprite() {
+  return testing::headerTable({{34, 2, 1}, {0xFFFFFFFFu, 0, 7}, {0, 2, 2}, {36, 3, 1}}) +
+         bytes({11, 241, 0x80, 14, 255});
+}
+
+std::string fourImageFile565() {
+  return bytes({1, 0, 0, 0, 4, 0}) +                    // format flag, count
+         bytes({38, 0, 0, 0, 2, 0, 1, 0}) +             // 2 × 1
+         bytes({42, 0, 0, 0, 0, 0, 7, 0}) +             // 0 × 7
+         bytes({42, 0, 0, 0, 2, 0, 2, 0}) +             // 2 × 2
+         bytes({50, 0, 0, 0, 3, 0, 1, 0}) +             // 3 × 1
+         bytes({0x41, 0x10, 0xBD, 0xF7}) +              // indices 11, 241
+         bytes({0xFF, 0xFF, 0, 0, 0x6D, 0x2A, 0, 0}) +  // indices 4, 0, 34, 0
+         bytes({0xA2, 0xCA, 0x26, 0x19, 0xFF, 0xFF});   // indices 128, 14, 255
+}
+
+TEST(CliTest, TruncatedSpriteFileAtEveryLength) {
+  const std::string sprite = fourImageSprite();
+  for (std::size_t length = 0; length <= sprite.size(); ++length) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    writeFile(dir / "in.spr", sprite.substr(0, length));
+    writeFile(dir / "out.s16", kEarlier);
+    const ChildResult got = zendrelIn(dir, {"in.spr", "out.s16"});
+    if (length < sprite.size()) {
+      expectFailure(got, kStarted, "Damaged sprite file: in.spr: ");
+      EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
+    } else {
+      expectRun(got, 0, kConverted, "");
+      EXPECT_EQ(readFile(dir / "out.s16"), fourImageFile565());
+    }
+    EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
+  }
+}
+
+// Converts `sprite` with the image file limited to `limit` bytes: a failure
+// unless the whole of `image` fits.
+void expectWriteLimit(const std::string& sprite, const std::string& image, std::size_t limit) {
+  SCOPED_TRACE("limit " + std::to_string(limit));
+  TempDir dir;
+  writeFile(dir / "in.spr", sprite);
+  writeFile(dir / "out.s16", kEarlier);
+  ChildSetup setup;
+  setup.fileSizeLimit = limit;
+  const ChildResult got = zendrelIn(dir, {"in.spr", "out.s16"}, setup);
+  if (limit < image.size()) {
+    expectRun(got, 1, kStarted, "Could not write image file: out.s16: File too large\n");
+    EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
+  } else {
+    expectRun(got, 0, kConverted, "");
+    EXPECT_TRUE(readFile(dir / "out.s16") == image) << "the image file differs";
+  }
+  EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
+}
+
+TEST(CliTest, WriteFailureAtEveryByte) {
+  const std::string image = fourImageFile565();
+  for (std::size_t limit = 0; limit <= image.size(); ++limit) {
+    expectWriteLimit(fourImageSprite(), image, limit);
+  }
+}
+
+// An image file of several write blocks, cut off in each of them.
+TEST(CliTest, WriteFailureInLaterBlocks) {
+  const std::string sprite =
+      testing::packedSprite({{256, 256, std::string(65536, '\x01')}, {1, 1, bytes({0})}});
+  const std::string image = bytes({1, 0, 0, 0, 2, 0}) +         // format flag, count
+                            bytes({22, 0, 0, 0, 0, 1, 0, 1}) +  // 256 × 256 at 22
+                            bytes({22, 0, 2, 0, 1, 0, 1, 0}) +  // 1 × 1 at 131094
+                            std::string(2 * 65536, '\xFF') + bytes({0, 0});
+  for (std::size_t limit :
+       {65535ul, 65536ul, 65537ul, 131071ul, 131072ul, 131073ul, image.size() - 1, image.size()}) {
+    expectWriteLimit(sprite, image, limit);
+  }
+}
+
 }  // namespace
 }  // namespace zendrel
