@@ -439,14 +439,17 @@ TEST(CliTest, TruncatedSpriteFileAtEveryLength) {
 }
 
 // Converts `sprite` with the image file limited to `limit` bytes: a failure
-// unless the whole of `image` fits.
-void expectWriteLimit(const std::string& sprite, const std::string& image, std::size_t limit) {
-  SCOPED_TRACE("limit " + std::to_string(limit));
+// unless the whole of `image` fits. The limit's signal is ignored, or left at
+// its default action, which would end the program, as a shell's ulimit -f does.
+void expectWriteLimit(const std::string& sprite, const std::string& image, std::size_t limit,
+                      bool signalIgnored = true) {
+  SCOPED_TRACE("limit " + std::to_string(limit) + (signalIgnored ? "" : ", SIGXFSZ default"));
   TempDir dir;
   writeFile(dir / "in.spr", sprite);
   writeFile(dir / "out.s16", kEarlier);
   ChildSetup setup;
   setup.fileSizeLimit = limit;
+  setup.fileSizeSignalIgnored = signalIgnored;
   const ChildResult got = zendrelIn(dir, {"in.spr", "out.s16"}, setup);
   if (limit < image.size()) {
     expectRun(got, 1, kStarted, "Could not write image file: out.s16: File too large\n");
@@ -460,8 +463,10 @@ void expectWriteLimit(const std::string& sprite, const std::string& image, std::
 
 TEST(CliTest, WriteFailureAtEveryByte) {
   const std::string image = fourImageFile565();
-  for (std::size_t limit = 0; limit <= image.size(); ++limit) {
-    expectWriteLimit(fourImageSprite(), image, limit);
+  for (bool signalIgnored : {true, false}) {
+    for (std::size_t limit = 0; limit <= image.size(); ++limit) {
+      expectWriteLimit(fourImageSprite(), image, limit, signalIgnored);
+    }
   }
 }
 

@@ -55,7 +55,7 @@ void becomeChild(const std::string& program, std::vector<char*>& argv, const Chi
   if (::dup2(setup.sharedOutput ? out.write : err.write, STDERR_FILENO) < 0) failInChild("stderr");
   if (!setLimit(RLIMIT_CORE, 0)) failInChild("RLIMIT_CORE");
   if (setup.fileSizeLimit) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, setup.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL);
     if (!setLimit(RLIMIT_FSIZE, *setup.fileSizeLimit)) failInChild("RLIMIT_FSIZE");
   }
   if (setup.addressSpaceLimit && !setLimit(RLIMIT_AS, *setup.addressSpaceLimit)) {

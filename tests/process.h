@@ -12,7 +12,8 @@ namespace zendrel::testing {
 
 // How the child is started, besides its arguments.
 struct ChildSetup {
-  std::optional<unsigned long> fileSizeLimit;      // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored
+  std::optional<unsigned long> fileSizeLimit;  // RLIMIT_FSIZE in bytes
+  bool fileSizeSignalIgnored = true;  // SIGXFSZ ignored, or at its default action (as ulimit -f)
   std::optional<unsigned long> addressSpaceLimit;  // RLIMIT_AS in bytes
   std::optional<mode_t> umask;
   std::string workingDirectory;  // empty: the test's own
