@@ -225,6 +225,7 @@ TEST(CliTest, UnwritablePlaces) {
     EXPECT_EQ(readFile(dir / "locked/open.s16"), kEarlier);
     EXPECT_EQ(dir.entries(), (Entries{"in.spr", "unreadable.spr", "readonly.s16", "locked"}));
     EXPECT_EQ(testing::entriesOf(dir / "locked"), Entries{"open.s16"});
+    fs::permissions(dir / "locked", fs::perms::owner_all, fs::perm_options::add);  // to clean up
   }
 }
 
