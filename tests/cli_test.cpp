@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -482,6 +484,38 @@ TEST(CliTest, WriteFailureInLaterBlocks) {
   for (std::size_t limit :
        {65535ul, 65536ul, 65537ul, 131071ul, 131072ul, 131073ul, image.size() - 1, image.size()}) {
     expectWriteLimit(sprite, image, limit);
+  }
+}
+
+// A conversion interrupted once it has started either finishes (status 0,
+// complete file) or stops with 128 + the signal, its temporary file gone and
+// the earlier target untouched; never anything else.
+TEST(CliTest, InterruptedConversionCleansUp) {
+  constexpr std::uint64_t kImages = 24;
+  constexpr std::uint64_t kPixels = kImages << 20;
+  const std::vector<testing::TestImage> images(kImages, {1024, 1024, std::string(1 << 20, 11)});
+  TempDir source;
+  writeFile(source / "in.spr", testing::packedSprite(images));
+  const std::uint64_t imageSize = 6 + 8 * kImages + 2 * kPixels;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    writeFile(dir / "out.s16", kEarlier);
+    ChildSetup setup;
+    setup.signal = signal;
+    setup.signalOnOutput = "Starting conversion...";
+    const ChildResult got = zendrel({source / "in.spr", dir / "out.s16"}, setup);
+    EXPECT_EQ(got.signal, 0);
+    if (got.exitStatus == 0) {
+      EXPECT_EQ(got.out, kConverted);
+      EXPECT_EQ(fs::file_size(dir / "out.s16"), imageSize);
+    } else {
+      EXPECT_EQ(got.exitStatus, 128 + signal);
+      EXPECT_EQ(got.out, kStarted);
+      EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
+    }
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(dir.entries(), (Entries{"out.s16"}));
   }
 }
 

@@ -74,8 +74,11 @@ void becomeChild(const std::string& program, std::vector<char*>& argv, const Chi
   failInChild("exec");
 }
 
-// Reads both pipes until the child has closed them, so that neither fills up.
-void collect(int outFd, int errFd, std::string& out, std::string& err) {
+// Reads both pipes until the child has closed them, so that neither fills up,
+// and signals the child when its output asks for it.
+void collect(pid_t pid, const ChildSetup& setup, int outFd, int errFd, std::string& out,
+             std::string& err) {
+  bool signalled = setup.signal == 0;
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* into[2] = {&out, &err};
   int open = errFd >= 0 ? 2 : 1;
@@ -90,6 +93,10 @@ void collect(int outFd, int errFd, std::string& out, std::string& err) {
       const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         into[i]->append(buffer, static_cast<std::size_t>(n));
+        if (!signalled && out.find(setup.signalOnOutput) != std::string::npos) {
+          ::kill(pid, setup.signal);
+          signalled = true;
+        }
       } else if (n == 0 || errno != EINTR) {
         fds[i].fd = -1;
         --open;
@@ -115,7 +122,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   if (pid == 0) becomeChild(program, argv, setup, out, err);
   closeFd(out.write);
   closeFd(err.write);
-  if (pid > 0) collect(out.read, err.read, result.out, result.err);
+  if (pid > 0) collect(pid, setup, out.read, err.read, result.out, result.err);
   closeFd(out.read);
   closeFd(err.read);
   int status = 0;

@@ -19,6 +19,9 @@ struct ChildSetup {
   std::string workingDirectory;  // empty: the test's own
   bool unprivileged = false;     // when running as root, run as nobody (uid and gid 65534)
   bool sharedOutput = false;     // standard output and standard error into one pipe
+  // Sent to the child as soon as its standard output holds `signalOnOutput`.
+  int signal = 0;
+  std::string signalOnOutput;
 };
 
 // How the child ended and what it printed.
