@@ -1,6 +1,8 @@
 // Reading and checking a sprite file's header table and images.
 #include "formats/sprite_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "formats/little_endian.h"
@@ -89,11 +91,17 @@ Status readImage(std::istream& sprite, std::size_t number, const ImageHeader& he
                            std::to_string(n) +
                            " could be read; the file changed while it was read");
   }
-  const std::size_t start = pixels.size();
-  pixels.resize(start + n);
+  // Converting a block at a time into a small buffer and appending that
+  // writes the new part of the list once; resizing the list first would fill
+  // it with zeros and then write it again.
   const Palette& palette = paletteOf(format);
-  PixelValue* out = pixels.data() + start;
-  for (std::uint64_t i = 0; i < n; ++i) out[i] = palette[indices[i]];
+  std::array<PixelValue, 4096> block;
+  for (std::uint64_t done = 0; done < n;) {
+    const std::size_t take = std::min<std::uint64_t>(block.size(), n - done);
+    for (std::size_t i = 0; i < take; ++i) block[i] = palette[indices[done + i]];
+    pixels.insert(pixels.end(), block.begin(), block.begin() + take);
+    done += take;
+  }
   return Status::ok();
 }
 
