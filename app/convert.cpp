@@ -15,8 +15,9 @@ namespace {
 
 Status readImages(std::istream& sprite, const std::vector<ImageHeader>& spriteHeaders,
                   PixelFormat format, std::vector<PixelValue>& pixels) {
+  std::uint64_t position = kUnknownPosition;
   for (std::size_t k = 0; k < spriteHeaders.size(); ++k) {
-    Status status = readImage(sprite, k, spriteHeaders[k], format, pixels);
+    Status status = readImage(sprite, position, k, spriteHeaders[k], format, pixels);
     if (!status.isOk()) return status;
   }
   return Status::ok();

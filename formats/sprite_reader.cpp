@@ -77,13 +77,15 @@ Status readHeaderTable(std::istream& sprite, std::vector<ImageHeader>& headers) 
   return Status::ok();
 }
 
-Status readImage(std::istream& sprite, std::size_t number, const ImageHeader& header,
-                 PixelFormat format, std::vector<PixelValue>& pixels) {
+Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
+                 const ImageHeader& header, PixelFormat format, std::vector<PixelValue>& pixels) {
   const std::uint64_t n = header.pixelCount();
   if (n == 0) return Status::ok();
-  // Images usually follow one another; seeking only when needed keeps the
-  // stream's buffer for the next image.
-  if (sprite.tellg() != std::streamoff{header.offset}) sprite.seekg(header.offset);
+  // A seek empties the stream's buffer, and even asking a file stream where
+  // it stands costs a system call; images that follow one another need
+  // neither.
+  if (position != header.offset) sprite.seekg(header.offset);
+  position = header.offset + n;
   const auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(n);
   if (!readExactly(sprite, indices.get(), n)) {
     return Status::damaged("image " + std::to_string(number) + ": only " +
