@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/huge_pages.h"
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
 
@@ -36,6 +37,7 @@ Status convertSprite(std::istream& sprite, std::ostream& image, PixelFormat form
     if (!status.isOk()) return status;
     std::vector<PixelValue> pixels;
     pixels.reserve(pixelCount);
+    adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelValue));
     status = readImages(sprite, spriteHeaders, format, pixels);
     if (!status.isOk()) return status;
     writeImageFile(image, headers, pixels, format);
