@@ -118,6 +118,18 @@ TEST(SpriteReaderTest, EveryByteValueSelectsItsOwnEntry) {
   EXPECT_EQ(std::vector<PixelValue>(palette555.begin(), palette555.end()), p555);
 }
 
+TEST(SpriteReaderTest, LargeImagesKeepEveryPixelInOrder) {
+  // 101 x 83 = 8383 pixels: more than two of the blocks images are converted
+  // in, the last one partly filled.
+  std::string indices;
+  std::vector<PixelValue> expected;
+  for (int i = 0; i < 101 * 83; ++i) {
+    indices += static_cast<char>(i * 7 % 251);
+    expected.push_back(palette565[i * 7 % 251]);
+  }
+  EXPECT_EQ(readAll(packedSprite({{101, 83, indices}}), PixelFormat::Rgb565), expected);
+}
+
 TEST(SpriteReaderTest, ReadImageAppendsToWhatTheListHolds) {
   std::istringstream in(kTwelveBytes);
   std::vector<PixelValue> pixels = {7};
