@@ -85,7 +85,6 @@ Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t numb
   // it stands costs a system call; images that follow one another need
   // neither.
   if (position != header.offset) sprite.seekg(header.offset);
-  position = header.offset + n;
   const auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(n);
   if (!readExactly(sprite, indices.get(), n)) {
     return Status::damaged("image " + std::to_string(number) + ": only " +
@@ -93,6 +92,7 @@ Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t numb
                            std::to_string(n) +
                            " could be read; the file changed while it was read");
   }
+  position = header.offset + n;
   // Converting a block at a time into a small buffer and appending that
   // writes the new part of the list once; resizing the list first would fill
   // it with zeros and then write it again.

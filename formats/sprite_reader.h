@@ -34,9 +34,9 @@ inline constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
 // pixel values in `format` to `pixels`. `position` is where the caller last
 // left the stream (or kUnknownPosition): the stream seeks only when the image
 // lies elsewhere, so images stored one after another cost neither a seek nor
-// a position query, and `position` ends up past the image. Damaged, with
-// nothing appended, when the read comes up short (the file changed since its
-// table was checked).
+// a position query; after a successful read `position` is just past the
+// image. Damaged, with nothing appended, when the read comes up short (the
+// file changed since its table was checked).
 Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
                  const ImageHeader& header, PixelFormat format, std::vector<PixelValue>& pixels);
 
