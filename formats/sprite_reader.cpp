@@ -87,6 +87,7 @@ Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t numb
   if (position != header.offset) sprite.seekg(header.offset);
   const auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(n);
   if (!readExactly(sprite, indices.get(), n)) {
+    position = kUnknownPosition;
     return Status::damaged("image " + std::to_string(number) + ": only " +
                            byteCount(static_cast<std::uint64_t>(sprite.gcount())) + " of its " +
                            std::to_string(n) +

@@ -35,8 +35,8 @@ inline constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
 // left the stream (or kUnknownPosition): the stream seeks only when the image
 // lies elsewhere, so images stored one after another cost neither a seek nor
 // a position query; after a successful read `position` is just past the
-// image. Damaged, with nothing appended, when the read comes up short (the
-// file changed since its table was checked).
+// image. Damaged, with nothing appended and `position` unknown, when the read
+// comes up short (the file changed since its table was checked).
 Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
                  const ImageHeader& header, PixelFormat format, std::vector<PixelValue>& pixels);
 
