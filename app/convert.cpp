@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/huge_pages.h"
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
 
@@ -15,8 +16,9 @@ namespace {
 
 Status readImages(std::istream& sprite, const std::vector<ImageHeader>& spriteHeaders,
                   PixelFormat format, std::vector<PixelValue>& pixels) {
+  std::uint64_t position = kUnknownPosition;
   for (std::size_t k = 0; k < spriteHeaders.size(); ++k) {
-    Status status = readImage(sprite, k, spriteHeaders[k], format, pixels);
+    Status status = readImage(sprite, position, k, spriteHeaders[k], format, pixels);
     if (!status.isOk()) return status;
   }
   return Status::ok();
@@ -35,6 +37,7 @@ Status convertSprite(std::istream& sprite, std::ostream& image, PixelFormat form
     if (!status.isOk()) return status;
     std::vector<PixelValue> pixels;
     pixels.reserve(pixelCount);
+    adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelValue));
     status = readImages(sprite, spriteHeaders, format, pixels);
     if (!status.isOk()) return status;
     writeImageFile(image, headers, pixels, format);

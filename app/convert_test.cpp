@@ -17,7 +17,7 @@ using testing::packedSprite;
 Status convert(const std::string& sprite, PixelFormat format, std::string& image) {
   std::istringstream in(sprite);
   std::ostringstream out;
-  const Status status = convertSprite(in, out, format);
+  Status status = convertSprite(in, out, format);
   image = out.str();
   return status;
 }

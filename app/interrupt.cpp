@@ -18,7 +18,7 @@ volatile std::sig_atomic_t armed = 0;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 extern "C" void onInterrupt(int signal) {
-  if (armed) ::unlink(pendingPath);
+  if (armed != 0) ::unlink(pendingPath);
   ::_exit(128 + signal);
 }
 

@@ -54,7 +54,7 @@ class BlockWriter {
   }
 
   std::ostream& out_;
-  std::array<std::uint8_t, 64 * 1024> block_;
+  std::array<std::uint8_t, std::size_t{64} * 1024> block_;
   std::size_t used_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // Reading and checking a sprite file's header table and images.
 #include "formats/sprite_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "formats/file_bytes.h"
@@ -50,25 +52,34 @@ Status readHeaderTable(std::istream& sprite, std::vector<ImageHeader>& headers) 
   return Status::ok();
 }
 
-Status readImage(std::istream& sprite, std::size_t number, const ImageHeader& header,
-                 PixelFormat format, std::vector<PixelValue>& pixels) {
+Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
+                 const ImageHeader& header, PixelFormat format, std::vector<PixelValue>& pixels) {
   const std::uint64_t n = header.pixelCount();
   if (n == 0) return Status::ok();
-  // Images usually follow one another; seeking only when needed keeps the
-  // stream's buffer for the next image.
-  if (sprite.tellg() != std::streamoff{header.offset}) sprite.seekg(header.offset);
+  // A seek empties the stream's buffer, and even asking a file stream where
+  // it stands costs a system call; images that follow one another need
+  // neither.
+  if (position != header.offset) sprite.seekg(header.offset);
   const auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(n);
   if (!readExactly(sprite, indices.get(), n)) {
+    position = kUnknownPosition;
     return Status::damaged("image " + std::to_string(number) + ": only " +
                            byteCount(static_cast<std::uint64_t>(sprite.gcount())) + " of its " +
                            std::to_string(n) +
                            " could be read; the file changed while it was read");
   }
-  const std::size_t start = pixels.size();
-  pixels.resize(start + n);
+  position = header.offset + n;
+  // Converting a block at a time into a small buffer and appending that
+  // writes the new part of the list once; resizing the list first would fill
+  // it with zeros and then write it again.
   const Palette& palette = paletteOf(format);
-  PixelValue* out = pixels.data() + start;
-  for (std::uint64_t i = 0; i < n; ++i) out[i] = palette[indices[i]];
+  std::array<PixelValue, 4096> block;
+  for (std::uint64_t done = 0; done < n;) {
+    const std::size_t take = std::min<std::uint64_t>(block.size(), n - done);
+    for (std::size_t i = 0; i < take; ++i) block[i] = palette[indices[done + i]];
+    pixels.insert(pixels.end(), block.begin(), block.begin() + take);
+    done += take;
+  }
   return Status::ok();
 }
 

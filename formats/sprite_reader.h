@@ -28,11 +28,18 @@ Status readHeaderTable(std::istream& sprite, std::vector<ImageHeader>& headers);
 std::string describeMissingBytes(std::size_t number, const ImageHeader& header,
                                  std::uint64_t fileSize);
 
+// A stream position no image starts at: the stream may stand anywhere.
+inline constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
+
 // Reads the index bytes of image `number` in one request and appends their
-// pixel values in `format` to `pixels`. Damaged, with nothing appended, when
-// the read comes up short (the file changed since its table was checked).
-Status readImage(std::istream& sprite, std::size_t number, const ImageHeader& header,
-                 PixelFormat format, std::vector<PixelValue>& pixels);
+// pixel values in `format` to `pixels`. `position` is where the caller last
+// left the stream (or kUnknownPosition): the stream seeks only when the image
+// lies elsewhere, so images stored one after another cost neither a seek nor
+// a position query; after a successful read `position` is just past the
+// image. Damaged, with nothing appended and `position` unknown, when the read
+// comes up short (the file changed since its table was checked).
+Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
+                 const ImageHeader& header, PixelFormat format, std::vector<PixelValue>& pixels);
 
 // Fills `report`, which must be fresh, with what the sprite file holds: its
 // size, its image count and the header table entries that lie wholly inside

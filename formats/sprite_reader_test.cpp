@@ -25,8 +25,9 @@ std::vector<PixelValue> readAll(const std::string& bytes, PixelFormat format) {
   std::vector<ImageHeader> headers;
   EXPECT_TRUE(readHeaderTable(in, headers).isOk());
   std::vector<PixelValue> pixels;
+  std::uint64_t position = kUnknownPosition;
   for (std::size_t k = 0; k < headers.size(); ++k) {
-    EXPECT_TRUE(readImage(in, k, headers[k], format, pixels).isOk());
+    EXPECT_TRUE(readImage(in, position, k, headers[k], format, pixels).isOk());
   }
   return pixels;
 }
@@ -118,18 +119,33 @@ TEST(SpriteReaderTest, EveryByteValueSelectsItsOwnEntry) {
   EXPECT_EQ(std::vector<PixelValue>(palette555.begin(), palette555.end()), p555);
 }
 
+TEST(SpriteReaderTest, LargeImagesKeepEveryPixelInOrder) {
+  // 101 x 83 = 8383 pixels: more than two of the blocks images are converted
+  // in, the last one partly filled.
+  std::string indices;
+  std::vector<PixelValue> expected;
+  for (int i = 0; i < 101 * 83; ++i) {
+    indices += static_cast<char>(i * 7 % 251);
+    expected.push_back(palette565[i * 7 % 251]);
+  }
+  EXPECT_EQ(readAll(packedSprite({{101, 83, indices}}), PixelFormat::Rgb565), expected);
+}
+
 TEST(SpriteReaderTest, ReadImageAppendsToWhatTheListHolds) {
   std::istringstream in(kTwelveBytes);
   std::vector<PixelValue> pixels = {7};
-  ASSERT_TRUE(readImage(in, 0, {10, 1, 2}, PixelFormat::Rgb565, pixels).isOk());
+  std::uint64_t position = kUnknownPosition;
+  ASSERT_TRUE(readImage(in, position, 0, {10, 1, 2}, PixelFormat::Rgb565, pixels).isOk());
   EXPECT_EQ(pixels, (std::vector<PixelValue>{7, 0x0000, 0xFFFF}));
+  EXPECT_EQ(position, 12u);
 }
 
 TEST(SpriteReaderTest, ShortReadIsDamageAndAppendsNothing) {
   // The table was checked against a longer file than the one now read.
   std::istringstream in(kTwelveBytes.substr(0, 11));
   std::vector<PixelValue> pixels;
-  const Status status = readImage(in, 4, {10, 2, 1}, PixelFormat::Rgb565, pixels);
+  std::uint64_t position = kUnknownPosition;
+  const Status status = readImage(in, position, 4, {10, 2, 1}, PixelFormat::Rgb565, pixels);
   EXPECT_EQ(status.code(), Status::Code::Damaged);
   EXPECT_EQ(status.detail(),
             "image 4: only 1 byte of its 2 could be read; the file changed while it was read");

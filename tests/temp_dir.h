@@ -15,7 +15,7 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zendrel-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
+    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
   }
   ~TempDir() {
     std::error_code ignored;
@@ -30,17 +30,22 @@ class TempDir {
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
   // The names of the directory's entries.
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> entries() const;
 
  private:
   std::string path_;
 };
+
+// The names of the entries of directory `path`.
+inline std::set<std::string> entriesOf(const std::string& path) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+inline std::set<std::string> TempDir::entries() const { return entriesOf(path_); }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

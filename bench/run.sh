@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Times the built zendrel on three generated sprite files and compares it
+# with the I/O floor: dd reading the sprite file to /dev/null plus dd writing
+# a file of the image file's size from /dev/zero. Prints, per workload, the
+# median wall time of RUNS runs of each, their ratio, zendrel's peak resident
+# set and its bytes per pixel, and PASS or FAIL against the targets:
+# time at most 3 x the floor, peak memory at most 4.5 bytes per pixel.
+#
+# usage: bench/run.sh <build-dir>      (RUNS=5 and TMPDIR are honoured)
+# Exits 0 when every workload passes, 1 when one fails, 2 on misuse.
+set -eu
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 <build-dir>" >&2
+  exit 2
+fi
+build=$1
+zendrel=$build/zendrel
+make_sprite=$build/bench/zendrel_make_sprite
+runs=${RUNS:-5}
+for program in "$zendrel" "$make_sprite" /usr/bin/time; do
+  if [ ! -x "$program" ]; then
+    echo "Missing program: $program (build with ZENDREL_BENCHMARKS=ON)" >&2
+    exit 2
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zendrel-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+
+# Wall time of one run of the command, in seconds; its output is thrown away.
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.4f\n", ns / 1e9 }'
+}
+
+# The middle value of the numbers on standard input.
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+convert() {
+  rm -f "$work/out.s16"
+  seconds "$zendrel" "$work/in.spr" "$work/out.s16"
+}
+
+# Reading the input and writing as many bytes as the output holds.
+floor() {
+  local read write
+  rm -f "$work/out.s16"
+  read=$(seconds dd if="$work/in.spr" of=/dev/null bs=64K)
+  write=$(seconds dd if=/dev/zero of="$work/out.s16" bs=64K count="$1" iflag=count_bytes)
+  awk -v r="$read" -v w="$write" 'BEGIN { printf "%.4f\n", r + w }'
+}
+
+# Peak resident set of one conversion, in KiB.
+peak_kib() {
+  rm -f "$work/out.s16"
+  /usr/bin/time -f %M -o "$work/rss" "$zendrel" "$work/in.spr" "$work/out.s16" >/dev/null
+  cat "$work/rss"
+}
+
+failed=0
+workload() {
+  local count=$1 width=$2 height=$3
+  local pixels=$((count * width * height))
+  local out_bytes=$((6 + 8 * count + 2 * pixels))
+  "$make_sprite" "$work/in.spr" "$count" "$width" "$height"
+  "$zendrel" "$work/in.spr" "$work/out.s16" >/dev/null # warm the cache
+  local i own=() io=()
+  for ((i = 0; i < runs; i++)); do
+    own+=("$(convert)")
+    io+=("$(floor "$out_bytes")")
+  done
+  local t f kib
+  t=$(printf '%s\n' "${own[@]}" | median)
+  f=$(printf '%s\n' "${io[@]}" | median)
+  kib=$(peak_kib)
+  awk -v c="$count" -v w="$width" -v h="$height" -v p="$pixels" -v t="$t" -v f="$f" \
+    -v kib="$kib" '
+    BEGIN {
+      ratio = t / f; bpp = kib * 1024 / p
+      time_ok = ratio <= 3; mem_ok = bpp <= 4.5
+      printf "%d images of %d x %d: %d pixels\n", c, w, h, p
+      printf "  zendrel %8.4f s   floor %8.4f s   ratio %5.2f  (<= 3)    %s\n", t, f, ratio,
+        time_ok ? "PASS" : "FAIL"
+      printf "  peak RSS %d KiB   %.2f bytes/pixel  (<= 4.5)              %s\n", kib, bpp,
+        mem_ok ? "PASS" : "FAIL"
+      exit !(time_ok && mem_ok)
+    }' || failed=1
+  rm -f "$work/in.spr" "$work/out.s16"
+}
+
+echo "median of $runs runs; work files in $work"
+workload 16 2048 2048
+workload 65535 16 16
+workload 2000 64 64
+exit $failed
