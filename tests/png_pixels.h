@@ -23,11 +23,12 @@ struct Picture {
 inline Picture decodePng(const std::string& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return {};
   image.format = PNG_FORMAT_RGB;
-  Picture picture{image.width, image.height, std::vector<Rgb>(image.width * image.height)};
+  Picture picture{image.width, image.height,
+                  std::vector<Rgb>(std::size_t{image.width} * image.height)};
   static_assert(sizeof(Rgb) == 3);
-  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) return {};
+  if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) == 0) return {};
   return picture;
 }
 

@@ -42,7 +42,8 @@ Status PngWriter::finish() {
 }
 
 Status PngWriter::guarded(Step step, const std::uint8_t* row) {
-  if (setjmp(jump_) != 0) return Status::ioError(message_);
+  // libpng can report an error only by a jump out of its own frames.
+  if (setjmp(jump_) != 0) return Status::ioError(message_);  // NOLINT(cert-err52-cpp)
   step(*this, row);
   return Status::ok();
 }
@@ -50,7 +51,7 @@ Status PngWriter::guarded(Step step, const std::uint8_t* row) {
 void PngWriter::onError(png_structp png, png_const_charp message) {
   auto* writer = static_cast<PngWriter*>(png_get_error_ptr(png));
   std::strncpy(writer->message_, message, sizeof writer->message_ - 1);
-  std::longjmp(writer->jump_, 1);
+  std::longjmp(writer->jump_, 1);  // NOLINT(cert-err52-cpp): see guarded()
 }
 
 void PngWriter::writeData(png_structp png, png_bytep data, std::size_t length) {

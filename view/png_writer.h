@@ -36,9 +36,9 @@ class PngWriter {
   using Step = void (*)(PngWriter&, const std::uint8_t*);
   Status guarded(Step step, const std::uint8_t* row);
   static void onError(png_structp png, png_const_charp message);
-  static void onWarning(png_structp, png_const_charp) {}
+  static void onWarning(png_structp /*png*/, png_const_charp /*message*/) {}
   static void writeData(png_structp png, png_bytep data, std::size_t length);
-  static void flushData(png_structp) {}
+  static void flushData(png_structp /*png*/) {}
 
   std::ostream& out_;
   png_structp png_ = nullptr;

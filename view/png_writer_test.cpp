@@ -17,7 +17,8 @@ TEST(PngWriterTest, RowsComeBackAsWritten) {
   {
     PngWriter writer(out);
     ASSERT_TRUE(writer.start(3, 2).isOk());
-    for (const std::uint8_t* row : rows) ASSERT_TRUE(writer.writeRow(row).isOk());
+    ASSERT_TRUE(writer.writeRow(rows[0]).isOk());
+    ASSERT_TRUE(writer.writeRow(rows[1]).isOk());
     ASSERT_TRUE(writer.finish().isOk());
   }
   const testing::Picture picture = testing::decodePng(out.str());

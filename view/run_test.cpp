@@ -164,7 +164,8 @@ TEST(ViewRunTest, HelpAndUsageErrors) {
     const Outcome got = run(args);
     EXPECT_EQ(got.status, 2) << error;
     EXPECT_EQ(got.out, "") << error;
-    EXPECT_EQ(got.err, error + "\n" + kUsageTail);
+    const std::string expected = error + "\n";
+    EXPECT_EQ(got.err, expected + kUsageTail);
   }
 }
 

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zendrel {
 namespace {
 
 std::vector<ImageReport> imagesOf(const std::vector<std::pair<int, int>>& sizes) {
   std::vector<ImageReport> images;
+  images.reserve(sizes.size());
   for (auto [width, height] : sizes) {
     images.push_back({{0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)}});
   }
@@ -22,7 +26,10 @@ struct Place {
 
 std::vector<Place> placesOf(const SheetLayout& layout) {
   std::vector<Place> places;
-  for (const SheetCell& c : layout.cells) places.push_back({c.image, c.x, c.y, c.width, c.height});
+  std::transform(layout.cells.begin(), layout.cells.end(), std::back_inserter(places),
+                 [](const SheetCell& c) {
+                   return Place{c.image, c.x, c.y, c.width, c.height};
+                 });
   return places;
 }
 
