@@ -24,7 +24,7 @@ extern "C" void onInterrupt(int signal) {
 
 }  // namespace
 
-void installInterruptCleanup() {
+void installSignalHandlers() {
   for (int signal : kSignals) {
     struct sigaction action {};
     if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
@@ -33,6 +33,9 @@ void installInterruptCleanup() {
     action.sa_flags = 0;
     ::sigaction(signal, &action, nullptr);
   }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void removeOnInterrupt(const std::string& path) {

@@ -1,7 +1,8 @@
-// Cleaning up after an interruption: when the program is stopped by SIGINT,
-// SIGTERM, SIGHUP or SIGPIPE while an output file is being written, its
-// temporary file is removed and the program exits with 128 + the signal's
-// number.
+// The programs' signal handling. When SIGINT, SIGTERM, SIGHUP or SIGPIPE
+// stops a program while an output file is being written, its temporary file
+// is removed and the program exits with 128 + the signal's number. SIGXFSZ is
+// ignored, so that a write past the file size limit fails like any other
+// write and is reported.
 #pragma once
 
 #include <signal.h>
@@ -12,7 +13,7 @@ namespace zendrel {
 
 // Installs the handlers; a signal that was ignored when the program started
 // (a job started in the background) stays ignored.
-void installInterruptCleanup();
+void installSignalHandlers();
 
 // The temporary file to remove on interruption; empty for none.
 void removeOnInterrupt(const std::string& path);

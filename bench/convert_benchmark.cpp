@@ -18,7 +18,7 @@ namespace {
 // An output stream buffer that accepts and forgets everything.
 class DiscardingStreambuf : public std::streambuf {
  protected:
-  std::streamsize xsputn(const char*, std::streamsize size) override { return size; }
+  std::streamsize xsputn(const char* /*data*/, std::streamsize size) override { return size; }
   int_type overflow(int_type ch) override { return traits_type::not_eof(ch); }
 };
 
@@ -30,10 +30,10 @@ PixelFormat formatOf(const benchmark::State& state) {
 void BM_LookupPixel(benchmark::State& state) {
   const PixelFormat format = formatOf(state);
   std::vector<std::uint8_t> indices(1 << 20);
-  std::mt19937 random(1);
+  std::mt19937 random(1);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same input every run
   for (std::uint8_t& index : indices) index = static_cast<std::uint8_t>(random());
   std::vector<PixelValue> pixels(indices.size());
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     for (std::size_t i = 0; i < indices.size(); ++i) pixels[i] = lookupPixel(indices[i], format);
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
@@ -55,7 +55,7 @@ void BM_ConvertSprite(benchmark::State& state) {
   std::istringstream sprite(std::move(file).str());
   DiscardingStreambuf discard;
   std::ostream image(&discard);
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     const Status status = convertSprite(sprite, image, PixelFormat::Rgb565);
     if (!status.isOk()) state.SkipWithError(status.detail().c_str());
   }

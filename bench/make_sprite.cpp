@@ -13,7 +13,8 @@ namespace {
 
 // `text` as a whole number from 0 to 65535; false for anything else.
 bool parse16(const std::string& text, std::uint16_t& value) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos) {
+  if (text.empty() || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   const unsigned long number = std::stoul(text);
@@ -22,7 +23,9 @@ bool parse16(const std::string& text, std::uint16_t& value) {
 }
 
 int makeSprite(const std::vector<std::string>& args) {
-  std::uint16_t count = 0, width = 0, height = 0;
+  std::uint16_t count = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
   if (args.size() != 4 || !parse16(args[1], count) || !parse16(args[2], width) ||
       !parse16(args[3], height)) {
     std::cerr << "usage: zendrel_make_sprite <out.spr> <count> <width> <height>\n"

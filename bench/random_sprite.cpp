@@ -2,6 +2,7 @@
 #include "bench/random_sprite.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -32,13 +33,14 @@ std::string packedTable(std::uint16_t count, std::uint16_t width, std::uint16_t 
 
 // Writes `count` random bytes, a block at a time.
 void writeRandomBytes(std::ostream& out, std::uint64_t count) {
-  std::mt19937_64 random(kSeed);
-  std::vector<std::uint64_t> block(8 * 1024);
-  while (count > 0) {
-    for (std::uint64_t& word : block) word = random();
-    const std::uint64_t take = std::min<std::uint64_t>(count, block.size() * sizeof(block[0]));
+  std::mt19937_64 random(kSeed);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same files every run
+  std::vector<std::uint64_t> block(std::size_t{8} * 1024);
+  for (std::uint64_t written = 0; written < count;) {
+    std::generate(block.begin(), block.end(), std::ref(random));
+    const std::uint64_t take =
+        std::min<std::uint64_t>(count - written, block.size() * sizeof(block[0]));
     out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(take));
-    count -= take;
+    written += take;
   }
 }
 

@@ -12,5 +12,5 @@ run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$(pwd)/(app|colour|formats|tes
 echo "== cppcheck"
 cppcheck --project="$build/compile_commands.json" --library=googletest \
   --enable=warning,performance,portability,style --inline-suppr \
-  --suppress=missingIncludeSystem --error-exitcode=1 -q
+  --suppress=missingIncludeSystem --suppress=useStlAlgorithm --error-exitcode=1 -q
 echo "static analysis: clean"

@@ -43,7 +43,7 @@ const std::string kEarlier = "an earlier image file";
 
 using Entries = std::set<std::string>;
 
-ChildResult zendrel(const std::vector<std::string>& args, ChildSetup setup = {}) {
+ChildResult zendrel(const std::vector<std::string>& args, const ChildSetup& setup = {}) {
   return testing::runChild(ZENDREL_BINARY, args, setup);
 }
 
@@ -480,7 +480,7 @@ TEST(CliTest, WriteFailureInLaterBlocks) {
   const std::string image = bytes({1, 0, 0, 0, 2, 0}) +         // format flag, count
                             bytes({22, 0, 0, 0, 0, 1, 0, 1}) +  // 256 × 256 at 22
                             bytes({22, 0, 2, 0, 1, 0, 1, 0}) +  // 1 × 1 at 131094
-                            std::string(2 * 65536, '\xFF') + bytes({0, 0});
+                            std::string(std::size_t{2} * 65536, '\xFF') + bytes({0, 0});
   for (std::size_t limit :
        {65535ul, 65536ul, 65537ul, 131071ul, 131072ul, 131073ul, image.size() - 1, image.size()}) {
     expectWriteLimit(sprite, image, limit);

@@ -55,7 +55,9 @@ void becomeChild(const std::string& program, std::vector<char*>& argv, const Chi
   if (::dup2(setup.sharedOutput ? out.write : err.write, STDERR_FILENO) < 0) failInChild("stderr");
   if (!setLimit(RLIMIT_CORE, 0)) failInChild("RLIMIT_CORE");
   if (setup.fileSizeLimit) {
-    std::signal(SIGXFSZ, setup.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL);
+    if (std::signal(SIGXFSZ, setup.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL) == SIG_ERR) {
+      failInChild("SIGXFSZ");
+    }
     if (!setLimit(RLIMIT_FSIZE, *setup.fileSizeLimit)) failInChild("RLIMIT_FSIZE");
   }
   if (setup.addressSpaceLimit && !setLimit(RLIMIT_AS, *setup.addressSpaceLimit)) {
@@ -112,6 +114,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 

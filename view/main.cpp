@@ -1,6 +1,5 @@
 // The zendrel-view program: shows what a sprite file or an image file holds,
 // as a table and as a contact sheet.
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,10 +8,7 @@
 #include "view/run.h"
 
 int main(int argc, char** argv) {
-  zendrel::installInterruptCleanup();
-  // A write past the file size limit then fails like any other write, so the
-  // run reports it and removes its temporary file instead of being ended.
-  static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+  zendrel::installSignalHandlers();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return zendrel::runView(args, std::cout, std::cerr);
 }
