@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the fuzzers in <build-dir> (configuring it with clang++ if it is new), writes their seed
+# corpus and runs each one for <seconds>. Exits non-zero on the first crash, leak, timeout or
+# sanitizer report; the input that caused it is kept in <build-dir>/fuzz-artifacts/.
+# Usage: fuzz/run.sh <build-dir> <seconds>
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: fuzz/run.sh <build-dir> <seconds>" >&2
+  exit 2
+fi
+build=$1
+seconds=$2
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZENDREL_FUZZ=ON \
+    -DZENDREL_BENCHMARKS=OFF
+fi
+cmake --build "$build" -j2 --target zendrel_convert_fuzzer zendrel_table_fuzzer zendrel_fuzz_seeds
+
+"$build/fuzz/zendrel_fuzz_seeds" "$build/fuzz-seeds/convert" "$build/fuzz-seeds/table"
+mkdir -p "$build/fuzz-artifacts"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for harness in convert table; do
+  corpus=$build/fuzz-corpus/$harness
+  mkdir -p "$corpus"
+  echo "== zendrel_${harness}_fuzzer for ${seconds}s"
+  # New inputs go to the first directory; the seeds stay as they were written.
+  "$build/fuzz/zendrel_${harness}_fuzzer" "$corpus" "$build/fuzz-seeds/$harness" \
+    -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-artifacts/$harness-"
+done
