@@ -40,13 +40,14 @@ class ClaimedSizeFile : public std::streambuf {
   }
 
  protected:
-  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                   std::ios_base::openmode /*which*/) override {
     const off_type base = dir == std::ios_base::beg   ? 0
                           : dir == std::ios_base::end ? size_
                                                       : gptr() - eback() + past_;
     return seekpos(base + off, std::ios_base::in);
   }
-  pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+  pos_type seekpos(pos_type pos, std::ios_base::openmode /*which*/) override {
     const off_type to = pos;
     if (to < 0 || to > size_) return pos_type(off_type(-1));
     const off_type readable = std::min<off_type>(to, egptr() - eback());
@@ -75,7 +76,7 @@ std::size_t firstDamaged(const std::vector<ImageHeader>& entries, std::uint64_t 
 void checkDamageDetail(const std::string& detail, std::size_t k, const ImageHeader& entry,
                        std::uint64_t fileSize) {
   require(detail == zendrel::describeMissingBytes(k, entry, fileSize));
-  const std::uint64_t last = entry.offset + std::uint64_t{entry.width} * entry.height - 1;
+  const std::uint64_t last = entry.offset + entry.pixelCount() - 1;
   require(detail.starts_with("image " + std::to_string(k) + " needs bytes " +
                              std::to_string(entry.offset) + " to " + std::to_string(last) + ","));
   require(detail.find(" is " + std::to_string(fileSize) + " byte") != std::string::npos);

@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
 # Static analysis: clang-tidy with the checks in .clang-tidy, and cppcheck, over
-# every source file of a configured build (default build/gcc). Any finding fails.
+# every source file of a configured build (default build/gcc) and, given a
+# second build configured with the fuzzers, over the fuzzers. Any finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/gcc}
+fuzz_build=${2:-}
+
+# Runs clang-tidy over the files of one compile database that match a pattern.
+tidy() {
+  run-clang-tidy -quiet -p "$1" -j "$(nproc)" "^$(pwd)/$2" > "$1/clang-tidy.log" 2>&1 ||
+    { grep -E "(warning|error):" "$1/clang-tidy.log"; exit 1; }
+}
 
 echo "== clang-tidy"
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$(pwd)/(app|colour|formats|tests|view|bench|examples)/" \
-  > "$build/clang-tidy.log" 2>&1 || { grep -E "(warning|error):" "$build/clang-tidy.log"; exit 1; }
+tidy "$build" "(app|colour|formats|tests|view|bench|examples)/"
+[ -z "$fuzz_build" ] || tidy "$fuzz_build" "fuzz/"
+
+# Runs cppcheck over the files of one compile database, with extra options.
+check() {
+  cppcheck --project="$1/compile_commands.json" --library=googletest \
+    --enable=warning,performance,portability,style --inline-suppr \
+    --suppress=missingIncludeSystem --suppress=useStlAlgorithm --error-exitcode=1 -q "${@:2}"
+}
 
 echo "== cppcheck"
-cppcheck --project="$build/compile_commands.json" --library=googletest \
-  --enable=warning,performance,portability,style --inline-suppr \
-  --suppress=missingIncludeSystem --suppress=useStlAlgorithm --error-exitcode=1 -q
+check "$build"
+[ -z "$fuzz_build" ] || check "$fuzz_build" --file-filter="fuzz/*"
 echo "static analysis: clean"

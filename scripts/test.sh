@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds zendrel and runs every test: with g++, then with clang++ under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzzer for
+# FUZZ_SECONDS (60) and the static analysis. Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,5 +19,8 @@ CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENDREL
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
+echo "== fuzzing, ${FUZZ_SECONDS:-60} seconds per fuzzer"
+bash fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-60}"
+
 echo "== static analysis"
-bash scripts/lint.sh build/gcc
+bash scripts/lint.sh build/gcc build/fuzz
