@@ -15,7 +15,7 @@ namespace zendrel {
 namespace {
 
 Status readImages(std::istream& sprite, const std::vector<ImageHeader>& spriteHeaders,
-                  PixelFormat format, std::vector<PixelValue>& pixels) {
+                  PixelFormat format, PixelList& pixels) {
   std::uint64_t position = kUnknownPosition;
   for (std::size_t k = 0; k < spriteHeaders.size(); ++k) {
     Status status = readImage(sprite, position, k, spriteHeaders[k], format, pixels);
@@ -35,9 +35,9 @@ Status convertSprite(std::istream& sprite, std::ostream& image, PixelFormat form
     std::vector<ImageHeader> headers;
     status = planImageHeaders(spriteHeaders, headers, pixelCount);
     if (!status.isOk()) return status;
-    std::vector<PixelValue> pixels;
+    PixelList pixels;
     pixels.reserve(pixelCount);
-    adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelValue));
+    adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelList::value_type));
     status = readImages(sprite, spriteHeaders, format, pixels);
     if (!status.isOk()) return status;
     writeImageFile(image, headers, pixels, format);
@@ -46,7 +46,7 @@ Status convertSprite(std::istream& sprite, std::ostream& image, PixelFormat form
   } catch (const std::length_error&) {
   }
   return Status::noMemory("its " + std::to_string(pixelCount) + " pixels need " +
-                          std::to_string(pixelCount * sizeof(PixelValue)) +
+                          std::to_string(pixelCount * sizeof(PixelList::value_type)) +
                           " bytes of memory, more than could be had");
 }
 

@@ -31,8 +31,8 @@ class BlockWriter {
     storeLe32(block_.data() + used_, v);
     used_ += 4;
   }
-  // The low 16 bits of each value, in one tight pass per block.
-  void putPixels(const PixelValue* values, std::size_t count) {
+  // Each pixel as two bytes, in one tight pass per block.
+  void putPixels(const PixelList::value_type* values, std::size_t count) {
     while (count > 0) {
       room(2);
       const std::size_t take = std::min(count, (block_.size() - used_) / 2);
@@ -84,7 +84,7 @@ Status planImageHeaders(const std::vector<ImageHeader>& spriteHeaders,
 }
 
 void writeImageFile(std::ostream& image, const std::vector<ImageHeader>& headers,
-                    const std::vector<PixelValue>& pixels, PixelFormat format) {
+                    const PixelList& pixels, PixelFormat format) {
   BlockWriter out(image);
   out.put32(format == PixelFormat::Rgb565 ? 1 : 0);
   out.put16(static_cast<std::uint32_t>(headers.size()));

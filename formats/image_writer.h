@@ -10,6 +10,7 @@
 
 #include "colour/palette.h"
 #include "formats/image_header.h"
+#include "formats/pixel_list.h"
 #include "formats/status.h"
 
 namespace zendrel {
@@ -26,9 +27,9 @@ Status planImageHeaders(const std::vector<ImageHeader>& spriteHeaders,
                         std::vector<ImageHeader>& headers, std::uint64_t& pixelCount);
 
 // Writes the whole image file to `image` in one pass: the header list's
-// offsets plus 6 + 8 × N, then the low 16 bits of every pixel value. Looks
+// offsets plus 6 + 8 × N, then every pixel of the pixel list. Looks
 // at no stream state; the caller checks the stream afterwards.
 void writeImageFile(std::ostream& image, const std::vector<ImageHeader>& headers,
-                    const std::vector<PixelValue>& pixels, PixelFormat format);
+                    const PixelList& pixels, PixelFormat format);
 
 }  // namespace zendrel

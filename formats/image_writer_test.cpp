@@ -10,7 +10,7 @@
 namespace zendrel {
 namespace {
 
-std::string write(const std::vector<ImageHeader>& headers, const std::vector<PixelValue>& pixels,
+std::string write(const std::vector<ImageHeader>& headers, const PixelList& pixels,
                   PixelFormat format) {
   std::ostringstream out;
   writeImageFile(out, headers, pixels, format);
@@ -42,7 +42,7 @@ TEST(ImageWriterTest, FieldsAreWrittenUnchangedLowByteFirst) {
 TEST(ImageWriterTest, LargestTableAndManyBlocksOfPixels) {
   std::vector<ImageHeader> headers(65535, ImageHeader{0, 0, 0});
   headers.back() = {0, 700, 100};
-  std::vector<PixelValue> pixels(70000);
+  PixelList pixels(70000);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7919) & 0xFFFF;
   const std::string file = write(headers, pixels, PixelFormat::Rgb565);
   ASSERT_EQ(file.size(), 524286u + 2 * 70000);

@@ -53,7 +53,7 @@ Status readHeaderTable(std::istream& sprite, std::vector<ImageHeader>& headers) 
 }
 
 Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
-                 const ImageHeader& header, PixelFormat format, std::vector<PixelValue>& pixels) {
+                 const ImageHeader& header, PixelFormat format, PixelList& pixels) {
   const std::uint64_t n = header.pixelCount();
   if (n == 0) return Status::ok();
   // A seek empties the stream's buffer, and even asking a file stream where
@@ -73,10 +73,12 @@ Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t numb
   // writes the new part of the list once; resizing the list first would fill
   // it with zeros and then write it again.
   const Palette& palette = paletteOf(format);
-  std::array<PixelValue, 4096> block;
+  std::array<PixelList::value_type, 4096> block;
   for (std::uint64_t done = 0; done < n;) {
     const std::size_t take = std::min<std::uint64_t>(block.size(), n - done);
-    for (std::size_t i = 0; i < take; ++i) block[i] = palette[indices[done + i]];
+    for (std::size_t i = 0; i < take; ++i) {
+      block[i] = static_cast<PixelList::value_type>(palette[indices[done + i]]);
+    }
     pixels.insert(pixels.end(), block.begin(), block.begin() + take);
     done += take;
   }

@@ -11,6 +11,7 @@
 #include "colour/palette.h"
 #include "formats/file_report.h"
 #include "formats/image_header.h"
+#include "formats/pixel_list.h"
 #include "formats/status.h"
 
 namespace zendrel {
@@ -39,7 +40,7 @@ inline constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
 // image. Damaged, with nothing appended and `position` unknown, when the read
 // comes up short (the file changed since its table was checked).
 Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
-                 const ImageHeader& header, PixelFormat format, std::vector<PixelValue>& pixels);
+                 const ImageHeader& header, PixelFormat format, PixelList& pixels);
 
 // Fills `report`, which must be fresh, with what the sprite file holds: its
 // size, its image count and the header table entries that lie wholly inside

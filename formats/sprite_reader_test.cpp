@@ -20,11 +20,11 @@ Status readTable(const std::string& bytes, std::vector<ImageHeader>& headers) {
 }
 
 // Reads the table and every image of `bytes`.
-std::vector<PixelValue> readAll(const std::string& bytes, PixelFormat format) {
+PixelList readAll(const std::string& bytes, PixelFormat format) {
   std::istringstream in(bytes);
   std::vector<ImageHeader> headers;
   EXPECT_TRUE(readHeaderTable(in, headers).isOk());
-  std::vector<PixelValue> pixels;
+  PixelList pixels;
   std::uint64_t position = kUnknownPosition;
   for (std::size_t k = 0; k < headers.size(); ++k) {
     EXPECT_TRUE(readImage(in, position, k, headers[k], format, pixels).isOk());
@@ -38,8 +38,8 @@ TEST(SpriteReaderTest, TwelveByteFileInBothFormats) {
   std::vector<ImageHeader> headers;
   ASSERT_TRUE(readTable(kTwelveBytes, headers).isOk());
   EXPECT_EQ(headers, (std::vector<ImageHeader>{{10, 2, 1}}));
-  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb565), (std::vector<PixelValue>{0x0000, 0xFFFF}));
-  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb555), (std::vector<PixelValue>{0x0000, 0x7FFF}));
+  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb565), (PixelList{0x0000, 0xFFFF}));
+  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb555), (PixelList{0x0000, 0x7FFF}));
 }
 
 TEST(SpriteReaderTest, TablesThatFitTheFile) {
@@ -97,7 +97,7 @@ TEST(SpriteReaderTest, DamageIsFoundBeforeAnyImageIsRead) {
 TEST(SpriteReaderTest, ImagesWithoutPixelsMayPointAnywhere) {
   std::string bytes = headerTable({{0xFFFFFFFF, 0, 9}, {0x80000000, 9, 0}, {26, 1, 1}});
   bytes += '\x0B';
-  EXPECT_EQ(readAll(bytes, PixelFormat::Rgb565), (std::vector<PixelValue>{0x1041}));
+  EXPECT_EQ(readAll(bytes, PixelFormat::Rgb565), (PixelList{0x1041}));
 }
 
 TEST(SpriteReaderTest, ImagesAreReadFromTheirOwnOffsets) {
@@ -105,9 +105,8 @@ TEST(SpriteReaderTest, ImagesAreReadFromTheirOwnOffsets) {
   // 04 00), images 1 and 2 share their bytes, and image 3 lies before them.
   std::string bytes = headerTable({{0, 2, 1}, {35, 2, 1}, {35, 2, 1}, {34, 1, 1}});
   bytes += std::string("\x0B\x0C\x0D", 3);
-  const std::vector<PixelValue> expected = {palette565[4],  palette565[0],  palette565[12],
-                                            palette565[13], palette565[12], palette565[13],
-                                            palette565[11]};
+  const PixelList expected = {palette565[4],  palette565[0],  palette565[12], palette565[13],
+                              palette565[12], palette565[13], palette565[11]};
   EXPECT_EQ(readAll(bytes, PixelFormat::Rgb565), expected);
 }
 
@@ -115,15 +114,15 @@ TEST(SpriteReaderTest, EveryByteValueSelectsItsOwnEntry) {
   std::string indices;
   for (int i = 0; i < 256; ++i) indices += static_cast<char>(i);
   const std::string bytes = packedSprite({{16, 16, indices}});
-  const std::vector<PixelValue> p555 = readAll(bytes, PixelFormat::Rgb555);
-  EXPECT_EQ(std::vector<PixelValue>(palette555.begin(), palette555.end()), p555);
+  const PixelList p555 = readAll(bytes, PixelFormat::Rgb555);
+  EXPECT_EQ(PixelList(palette555.begin(), palette555.end()), p555);
 }
 
 TEST(SpriteReaderTest, LargeImagesKeepEveryPixelInOrder) {
   // 101 x 83 = 8383 pixels: more than two of the blocks images are converted
   // in, the last one partly filled.
   std::string indices;
-  std::vector<PixelValue> expected;
+  PixelList expected;
   for (int i = 0; i < 101 * 83; ++i) {
     indices += static_cast<char>(i * 7 % 251);
     expected.push_back(palette565[i * 7 % 251]);
@@ -133,17 +132,17 @@ TEST(SpriteReaderTest, LargeImagesKeepEveryPixelInOrder) {
 
 TEST(SpriteReaderTest, ReadImageAppendsToWhatTheListHolds) {
   std::istringstream in(kTwelveBytes);
-  std::vector<PixelValue> pixels = {7};
+  PixelList pixels = {7};
   std::uint64_t position = kUnknownPosition;
   ASSERT_TRUE(readImage(in, position, 0, {10, 1, 2}, PixelFormat::Rgb565, pixels).isOk());
-  EXPECT_EQ(pixels, (std::vector<PixelValue>{7, 0x0000, 0xFFFF}));
+  EXPECT_EQ(pixels, (PixelList{7, 0x0000, 0xFFFF}));
   EXPECT_EQ(position, 12u);
 }
 
 TEST(SpriteReaderTest, ShortReadIsDamageAndAppendsNothing) {
   // The table was checked against a longer file than the one now read.
   std::istringstream in(kTwelveBytes.substr(0, 11));
-  std::vector<PixelValue> pixels;
+  PixelList pixels;
   std::uint64_t position = kUnknownPosition;
   const Status status = readImage(in, position, 4, {10, 2, 1}, PixelFormat::Rgb565, pixels);
   EXPECT_EQ(status.code(), Status::Code::Damaged);
