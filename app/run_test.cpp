@@ -8,6 +8,7 @@
 
 #include "tests/sprite_files.h"
 #include "tests/temp_dir.h"
+#include "tests/zendrel_lines.h"
 
 namespace zendrel {
 namespace {
@@ -17,15 +18,9 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-const std::string kBanner = "ZENDREL V0.3 - Copyright (c) 2026 the zendrel authors\n\n";
-const std::string kUsage =
-    "usage: zendrel <from.spr> <to.s16> [555 | 565]\n"
-    "The [555 | 565] represents an optional format specification.\n"
-    "It defaults to 565 - this is the encoding method used to encode\n"
-    "the 16bpp data. If the images display strange on your display\n"
-    "try converting the sprite again using the 555 specification.\n"
-    "e.g. zendrel pets.spr pets.s16 555\n";
-const std::string kConverted = kBanner + "Starting conversion...\nConversion complete.\n";
+using testing::kBanner;
+using testing::kConverted;
+using testing::kUsage;
 
 struct Outcome {
   int status;
@@ -57,7 +52,7 @@ TEST(RunTest, CommandLinesWithoutConversion) {
       {{"a.spr", "b.s16", "555", "x"}, {2, kBanner, kUsage}},
       {{"--help"}, {0, kBanner + kUsage, ""}},
       {{"-h"}, {0, kBanner + kUsage, ""}},
-      {{"--version"}, {0, "ZENDREL V0.3 - Copyright (c) 2026 the zendrel authors\n", ""}},
+      {{"--version"}, {0, testing::kBannerLine, ""}},
       {{"--help", "b.s16"}, {1, kBanner, "Could not open sprite file: --help\n"}},
   };
   for (const Case& c : cases) {

@@ -10,29 +10,22 @@
 
 #include "app/convert.h"
 #include "colour/palette.h"
+#include "fuzz/checks.h"
 
 namespace {
+
+using zendrel::fuzzing::field;
+using zendrel::fuzzing::require;
 
 using zendrel::PixelFormat;
 using zendrel::Status;
 
 // Images may overlap and each may cover the whole input, so P can reach 65535 × the input's size,
-// at 4 bytes of memory and 2 of output per pixel. Inputs with more pixels than this are not
+// at 2 bytes of memory and 2 of output per pixel. Inputs with more pixels than this are not
 // converted: they would only run the same loops for longer. Refusals are still tried whatever the
 // size, since the program must refuse before it allocates anything for the pixels.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 22;
 constexpr std::uint64_t kLastOffset = 0xFFFFFFFF;
-
-void require(bool holds) {
-  if (!holds) __builtin_trap();
-}
-
-// The little-endian field of `size` bytes at `at`.
-std::uint64_t field(const std::uint8_t* bytes, std::uint64_t at, int size) {
-  std::uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
-  return value;
-}
 
 struct Entry {
   std::uint64_t offset, width, height;

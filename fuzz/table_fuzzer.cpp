@@ -12,22 +12,15 @@
 
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
+#include "fuzz/checks.h"
 
 namespace {
 
+using zendrel::fuzzing::field;
+using zendrel::fuzzing::require;
+
 using zendrel::ImageHeader;
 using zendrel::Status;
-
-void require(bool holds) {
-  if (!holds) __builtin_trap();
-}
-
-// The little-endian field of `size` bytes at `at`.
-std::uint64_t field(const std::uint8_t* bytes, std::uint64_t at, int size) {
-  std::uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
-  return value;
-}
 
 // A file of `size` bytes of which only the first `length`, `data`, can be read: the rest is gone,
 // as if the file had been cut short after its size was taken.

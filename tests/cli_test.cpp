@@ -17,6 +17,7 @@
 #include "tests/process.h"
 #include "tests/sprite_files.h"
 #include "tests/temp_dir.h"
+#include "tests/zendrel_lines.h"
 
 namespace zendrel {
 namespace {
@@ -28,17 +29,11 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-const std::string kBannerLine = "ZENDREL V0.3 - Copyright (c) 2026 the zendrel authors\n";
-const std::string kBanner = kBannerLine + "\n";
-const std::string kUsage =
-    "usage: zendrel <from.spr> <to.s16> [555 | 565]\n"
-    "The [555 | 565] represents an optional format specification.\n"
-    "It defaults to 565 - this is the encoding method used to encode\n"
-    "the 16bpp data. If the images display strange on your display\n"
-    "try converting the sprite again using the 555 specification.\n"
-    "e.g. zendrel pets.spr pets.s16 555\n";
-const std::string kStarted = kBanner + "Starting conversion...\n";
-const std::string kConverted = kStarted + "Conversion complete.\n";
+using testing::kBanner;
+using testing::kBannerLine;
+using testing::kConverted;
+using testing::kStarted;
+using testing::kUsage;
 const std::string kEarlier = "an earlier image file";
 
 using Entries = std::set<std::string>;
