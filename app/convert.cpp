@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/huge_pages.h"
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
+#include "io/huge_pages.h"
 
 namespace zendrel {
 namespace {

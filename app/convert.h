@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "colour/pixel_format.h"
-#include "formats/status.h"
+#include "io/status.h"
 
 namespace zendrel {
 

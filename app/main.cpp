@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/interrupt.h"
 #include "app/run.h"
+#include "io/interrupt.h"
 
 int main(int argc, char** argv) {
   zendrel::installSignalHandlers();

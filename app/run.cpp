@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "app/console.h"
 #include "app/convert.h"
-#include "app/input_file.h"
-#include "app/output_file.h"
+#include "io/console.h"
+#include "io/input_file.h"
+#include "io/output_file.h"
 
 namespace zendrel {
 namespace {

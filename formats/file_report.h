@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/image_header.h"
-#include "formats/status.h"
+#include "io/status.h"
 
 namespace zendrel {
 

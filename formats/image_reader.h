@@ -8,7 +8,7 @@
 
 #include "colour/pixel_format.h"
 #include "formats/file_report.h"
-#include "formats/status.h"
+#include "io/status.h"
 
 namespace zendrel {
 

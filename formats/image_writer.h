@@ -11,7 +11,7 @@
 #include "colour/palette.h"
 #include "formats/image_header.h"
 #include "formats/pixel_list.h"
-#include "formats/status.h"
+#include "io/status.h"
 
 namespace zendrel {
 

@@ -12,7 +12,7 @@
 #include "formats/file_report.h"
 #include "formats/image_header.h"
 #include "formats/pixel_list.h"
-#include "formats/status.h"
+#include "io/status.h"
 
 namespace zendrel {
 

@@ -8,7 +8,7 @@
 
 #include "colour/rgb.h"
 #include "formats/file_report.h"
-#include "formats/status.h"
+#include "io/status.h"
 #include "view/sheet_layout.h"
 
 namespace zendrel {

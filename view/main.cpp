@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/interrupt.h"
+#include "io/interrupt.h"
 #include "view/run.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "formats/status.h"
+#include "io/status.h"
 
 namespace zendrel {
 

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "app/console.h"
-#include "app/input_file.h"
-#include "app/output_file.h"
 #include "formats/image_reader.h"
 #include "formats/sprite_reader.h"
+#include "io/console.h"
+#include "io/input_file.h"
+#include "io/output_file.h"
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
 #include "view/report_table.h"

@@ -1,5 +1,5 @@
 // Writing whole requests to a file descriptor, retrying short writes.
-#include "app/fd_streambuf.h"
+#include "io/fd_streambuf.h"
 
 #include <unistd.h>
 

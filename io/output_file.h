@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/fd_streambuf.h"
-#include "formats/status.h"
+#include "io/fd_streambuf.h"
+#include "io/status.h"
 
 namespace zendrel {
 

@@ -1,5 +1,5 @@
 // Writing console lines in order across both streams.
-#include "app/console.h"
+#include "io/console.h"
 
 namespace zendrel {
 

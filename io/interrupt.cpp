@@ -1,5 +1,5 @@
 // Signal handlers that remove the temporary file being written.
-#include "app/interrupt.h"
+#include "io/interrupt.h"
 
 #include <limits.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Opening input files and comparing file names.
-#include "app/input_file.h"
+#include "io/input_file.h"
 
 #include <filesystem>
 

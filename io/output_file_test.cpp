@@ -1,5 +1,5 @@
 // Output files that appear whole or not at all.
-#include "app/output_file.h"
+#include "io/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

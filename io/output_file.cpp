@@ -1,6 +1,6 @@
 // Creating, committing and discarding an output file written through a
 // temporary file.
-#include "app/output_file.h"
+#include "io/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/interrupt.h"
+#include "io/interrupt.h"
 
 namespace zendrel {
 namespace {
