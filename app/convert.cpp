@@ -2,52 +2,51 @@
 // every image into one pixel list, write the image file.
 #include "app/convert.h"
 
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
+#include "io/allocation.h"
+#include "io/counted.h"
 #include "io/huge_pages.h"
 
 namespace zendrel {
 namespace {
 
-Status readImages(std::istream& sprite, const std::vector<ImageHeader>& spriteHeaders,
-                  PixelFormat format, PixelList& pixels) {
-  std::uint64_t position = kUnknownPosition;
-  for (std::size_t k = 0; k < spriteHeaders.size(); ++k) {
-    Status status = readImage(sprite, position, k, spriteHeaders[k], format, pixels);
-    if (!status.isOk()) return status;
+// The pixel list for `pixelCount` pixels, with its memory reserved at once.
+Status reservePixels(PixelList& pixels, std::uint64_t pixelCount) {
+  const Status status = reserveRoom(
+      pixels, pixelCount, "its " + counted(pixelCount, "pixel", "pixels"), pixelCount == 1);
+  if (status.isOk()) {
+    adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelList::value_type));
   }
-  return Status::ok();
+  return status;
+}
+
+Status readImages(SpriteReader& sprite, const std::vector<ImageHeader>& spriteHeaders,
+                  PixelFormat format, PixelList& pixels) {
+  Status status;
+  for (std::size_t k = 0; status.isOk() && k < spriteHeaders.size(); ++k) {
+    status = readImage(sprite, k, spriteHeaders[k], format, pixels);
+  }
+  return status;
 }
 
 }  // namespace
 
-Status convertSprite(std::istream& sprite, std::ostream& image, PixelFormat format) {
+Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format) {
+  SpriteReader reader(sprite);
+  std::vector<ImageHeader> spriteHeaders;
+  Status status = readHeaderTable(reader, spriteHeaders);
+  std::vector<ImageHeader> headers;
   std::uint64_t pixelCount = 0;
-  try {
-    std::vector<ImageHeader> spriteHeaders;
-    Status status = readHeaderTable(sprite, spriteHeaders);
-    if (!status.isOk()) return status;
-    std::vector<ImageHeader> headers;
-    status = planImageHeaders(spriteHeaders, headers, pixelCount);
-    if (!status.isOk()) return status;
-    PixelList pixels;
-    pixels.reserve(pixelCount);
-    adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelList::value_type));
-    status = readImages(sprite, spriteHeaders, format, pixels);
-    if (!status.isOk()) return status;
-    writeImageFile(image, headers, pixels, format);
-    return Status::ok();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return Status::noMemory("its " + std::to_string(pixelCount) + " pixels need " +
-                          std::to_string(pixelCount * sizeof(PixelList::value_type)) +
-                          " bytes of memory, more than could be had");
+  if (status.isOk()) status = planImageHeaders(spriteHeaders, headers, pixelCount);
+  PixelList pixels;
+  if (status.isOk()) status = reservePixels(pixels, pixelCount);
+  if (status.isOk()) status = readImages(reader, spriteHeaders, format, pixels);
+  if (status.isOk()) status = writeImageFile(image, headers, pixels, format);
+  return status;
 }
 
 }  // namespace zendrel

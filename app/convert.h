@@ -1,10 +1,10 @@
-// The whole conversion of one sprite file into one image file, on streams.
+// The whole conversion of one sprite file into one image file.
 #pragma once
 
 #include <istream>
-#include <ostream>
 
 #include "colour/pixel_format.h"
+#include "io/byte_sink.h"
 #include "io/status.h"
 
 namespace zendrel {
@@ -13,9 +13,9 @@ namespace zendrel {
 // every image through the palette of `format`, and writes the image file to
 // `image`. Checks the whole sprite file before converting a pixel and writes
 // nothing unless every image was read: Damaged for a sprite file whose table
-// or images reach past its end, TooLarge when an image file could not
-// address all images, NoMemory when the images do not fit in memory. Write
-// failures show in the state of `image`, which the caller checks.
-Status convertSprite(std::istream& sprite, std::ostream& image, PixelFormat format);
+// or images reach past its end (or that changed while it was read), TooLarge
+// when an image file could not address all images, NoMemory when the images
+// do not fit in memory, IoError when `image` could not be written.
+Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format);
 
 }  // namespace zendrel

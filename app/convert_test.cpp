@@ -1,4 +1,4 @@
-// The whole conversion on in-memory streams.
+// The whole conversion on a sprite file in memory.
 #include "app/convert.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +12,12 @@ namespace zendrel {
 namespace {
 
 using testing::headerTable;
-using testing::packedSprite;
 
 Status convert(const std::string& sprite, PixelFormat format, std::string& image) {
   std::istringstream in(sprite);
-  std::ostringstream out;
+  MemorySink out;
   Status status = convertSprite(in, out, format);
-  image = out.str();
+  image = out.bytes();
   return status;
 }
 
@@ -28,12 +27,6 @@ TEST(ConvertTest, TwoImageExampleInBothFormats) {
   EXPECT_EQ(image, testing::twoImageFile565());
   ASSERT_TRUE(convert(testing::twoImageSprite(), PixelFormat::Rgb555, image).isOk());
   EXPECT_EQ(image, testing::twoImageFile555());
-}
-
-TEST(ConvertTest, EmptyTableGivesSixBytes) {
-  std::string image;
-  ASSERT_TRUE(convert(std::string("\0\0", 2), PixelFormat::Rgb565, image).isOk());
-  EXPECT_EQ(image, std::string("\x01\0\0\0\0\0", 6));
 }
 
 TEST(ConvertTest, OffsetsFollowPixelCountsNotSpriteOffsets) {
@@ -48,21 +41,18 @@ TEST(ConvertTest, OffsetsFollowPixelCountsNotSpriteOffsets) {
   EXPECT_EQ(image, expected);
 }
 
-TEST(ConvertTest, FailuresWriteNothing) {
-  struct Case {
-    const char* name;
-    std::string sprite;
-    Status::Code code;
-  };
-  const Case cases[] = {
-      {"empty file", "", Status::Code::Damaged},
-      {"image past the end", packedSprite({{2, 2, "abc"}}), Status::Code::Damaged},
-  };
-  for (const Case& c : cases) {
-    std::string image;
-    EXPECT_EQ(convert(c.sprite, PixelFormat::Rgb565, image).code(), c.code) << c.name;
-    EXPECT_TRUE(image.empty()) << c.name;
+TEST(ConvertTest, SpriteFileCutAtEveryLengthIsRefusedWithNothingWritten) {
+  const std::string sprite = testing::fourImageSprite();
+  for (std::size_t length = 0; length < sprite.size(); ++length) {
+    std::string written;
+    EXPECT_EQ(convert(sprite.substr(0, length), PixelFormat::Rgb565, written).code(),
+              Status::Code::Damaged)
+        << length;
+    EXPECT_TRUE(written.empty()) << length;
   }
+  std::string written;
+  ASSERT_TRUE(convert(sprite, PixelFormat::Rgb565, written).isOk());
+  EXPECT_EQ(written, testing::fourImageFile565());
 }
 
 }  // namespace

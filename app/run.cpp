@@ -23,26 +23,34 @@ constexpr std::string_view kUsage[] = {
     "e.g. zendrel pets.spr pets.s16 555",
 };
 
-std::string describeFailure(const Status& status, const std::string& spritePath,
-                            const std::string& imagePath) {
+// Says how the conversion ended, in its one line, and gives the exit status.
+int endConversion(const Status& status, const std::string& spritePath, const std::string& imagePath,
+                  Console& console) {
+  const std::string& detail = status.detail();
   switch (status.code()) {
-    case Status::Code::Damaged:
-      return "Damaged sprite file: " + spritePath + ": " + status.detail();
-    case Status::Code::TooLarge:
-      return "Image file too large: " + imagePath + ": " + status.detail();
-    case Status::Code::NoMemory:
-      return "Out of memory: " + spritePath + ": " + status.detail();
-    case Status::Code::IoError:
     case Status::Code::Ok:
-      break;
+      console.say("Conversion complete.");
+      return kExitSuccess;
+    case Status::Code::Damaged:
+      console.complain("Damaged sprite file: " + spritePath + ": " + detail);
+      return kExitFailure;
+    case Status::Code::TooLarge:
+      console.complain("Image file too large: " + imagePath + ": " + detail);
+      return kExitFailure;
+    case Status::Code::NoMemory:
+      console.complain("Out of memory: " + spritePath + ": " + detail);
+      return kExitFailure;
+    case Status::Code::IoError:
+      console.complain("Could not write image file: " + imagePath + ": " + detail);
+      return kExitFailure;
   }
-  return "Could not write image file: " + imagePath + ": " + status.detail();
+  return kExitFailure;
 }
 
 int convertFile(const std::string& spritePath, const std::string& imagePath, PixelFormat format,
                 Console& console) {
   std::ifstream sprite;
-  if (!openRegularFile(spritePath, sprite)) {
+  if (!openRegularFile(spritePath, sprite).isOk()) {
     console.complain("Could not open sprite file: " + spritePath);
     return kExitFailure;
   }
@@ -51,20 +59,14 @@ int convertFile(const std::string& spritePath, const std::string& imagePath, Pix
     return kExitFailure;
   }
   OutputFile image;
-  if (!image.create(imagePath)) {
+  if (!image.create(imagePath).isOk()) {
     console.complain("Could not create image file: " + imagePath);
     return kExitFailure;
   }
   console.say("Starting conversion...");
-  Status status = convertSprite(sprite, image.stream(), format);
+  Status status = convertSprite(sprite, image, format);
   if (status.isOk()) status = image.commit();
-  if (!status.isOk()) {
-    console.complain(describeFailure(status, spritePath, imagePath));
-    return kExitFailure;
-  }
-  sprite.close();
-  console.say("Conversion complete.");
-  return kExitSuccess;
+  return endConversion(status, spritePath, imagePath, console);
 }
 
 }  // namespace

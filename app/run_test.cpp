@@ -1,4 +1,5 @@
-// The run in-process: console lines, exit statuses and files on every path.
+// The run in-process: every console line, exit status and file on every path
+// of the program.
 #include "app/run.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +15,35 @@ namespace zendrel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::bytesOf;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
+using testing::writeSparseFile;
+using Entries = std::set<std::string>;
 
 using testing::kBanner;
 using testing::kConverted;
+using testing::kStarted;
 using testing::kUsage;
+const std::string kEarlier = "an earlier image file";
 
 struct Outcome {
   int status;
   std::string out;
   std::string err;
+  bool operator==(const Outcome&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  return os << o.status << " [" << o.out << "] [" << o.err << "]";
+}
 
 Outcome run(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = runZendrel(args, out, err);
   return {status, out.str(), err.str()};
-}
-
-void expectOutcome(const Outcome& got, const Outcome& want, const std::string& name) {
-  EXPECT_EQ(got.status, want.status) << name;
-  EXPECT_EQ(got.out, want.out) << name;
-  EXPECT_EQ(got.err, want.err) << name;
 }
 
 TEST(RunTest, CommandLinesWithoutConversion) {
@@ -50,45 +55,59 @@ TEST(RunTest, CommandLinesWithoutConversion) {
       {{}, {2, kBanner, kUsage}},
       {{"a.spr"}, {2, kBanner, kUsage}},
       {{"a.spr", "b.s16", "555", "x"}, {2, kBanner, kUsage}},
+      {{"a.spr", "b.s16", "565", "x", "y"}, {2, kBanner, kUsage}},
       {{"--help"}, {0, kBanner + kUsage, ""}},
       {{"-h"}, {0, kBanner + kUsage, ""}},
       {{"--version"}, {0, testing::kBannerLine, ""}},
       {{"--help", "b.s16"}, {1, kBanner, "Could not open sprite file: --help\n"}},
   };
   for (const Case& c : cases) {
-    std::string name;
-    for (const std::string& arg : c.args) name += "[" + arg + "]";
-    expectOutcome(run(c.args), c.outcome, name);
+    EXPECT_EQ(run(c.args), c.outcome) << ::testing::PrintToString(c.args);
   }
 }
 
-TEST(RunTest, ThirdArgumentPicksTheFormat) {
-  TempDir dir;
-  writeFile(dir / "in.spr", testing::twoImageSprite());
+TEST(RunTest, ConvertsAndReplacesTheEarlierFile) {
+  const std::string twoImages = testing::twoImageSprite();
+  const std::string noImages("\0\0", 2);
+  // One image of no pixels at the last offset a sprite file can name.
+  const std::string emptyImage = bytesOf({1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 7, 0});
   struct Case {
-    std::vector<std::string> extra;
+    std::string sprite;
+    std::vector<std::string> format;
     std::string image;
   };
   const Case cases[] = {
-      {{}, testing::twoImageFile565()},         {{"565"}, testing::twoImageFile565()},
-      {{"555"}, testing::twoImageFile555()},    {{"555 "}, testing::twoImageFile565()},
-      {{" 555"}, testing::twoImageFile565()},   {{"55"}, testing::twoImageFile565()},
-      {{"5555"}, testing::twoImageFile565()},   {{""}, testing::twoImageFile565()},
-      {{"rgb555"}, testing::twoImageFile565()},
+      {twoImages, {}, testing::twoImageFile565()},
+      {twoImages, {"565"}, testing::twoImageFile565()},
+      {twoImages, {"555"}, testing::twoImageFile555()},
+      {twoImages, {"555 "}, testing::twoImageFile565()},
+      {twoImages, {" 555"}, testing::twoImageFile565()},
+      {twoImages, {"55"}, testing::twoImageFile565()},
+      {twoImages, {"5555"}, testing::twoImageFile565()},
+      {twoImages, {""}, testing::twoImageFile565()},
+      {twoImages, {"rgb555"}, testing::twoImageFile565()},
+      {noImages, {}, bytesOf({1, 0, 0, 0, 0, 0})},
+      {noImages, {"555"}, bytesOf({0, 0, 0, 0, 0, 0})},
+      {emptyImage, {}, bytesOf({1, 0, 0, 0, 1, 0, 14, 0, 0, 0, 0, 0, 7, 0})},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.sprite) + " " + ::testing::PrintToString(c.format));
+    TempDir dir;
+    writeFile(dir / "in.spr", c.sprite);
+    writeFile(dir / "out.s16", std::string(100, 'x'));
     std::vector<std::string> args = {dir / "in.spr", dir / "out.s16"};
-    args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const std::string name = c.extra.empty() ? "none" : "[" + c.extra[0] + "]";
-    expectOutcome(run(args), {0, kConverted, ""}, name);
-    EXPECT_EQ(readFile(dir / "out.s16"), c.image) << name;
+    args.insert(args.end(), c.format.begin(), c.format.end());
+    EXPECT_EQ(run(args), (Outcome{0, kConverted, ""}));
+    EXPECT_EQ(readFile(dir / "out.s16"), c.image);
+    EXPECT_EQ(readFile(dir / "in.spr"), c.sprite);
+    EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
   }
 }
 
 TEST(RunTest, FilesThatCannotBeOpenedOrCreated) {
   TempDir dir;
   writeFile(dir / "in.spr", testing::twoImageSprite());
-  writeFile(dir / "earlier.s16", "earlier");
+  writeFile(dir / "out.s16", kEarlier);
   fs::create_directory(dir / "folder");
   struct Case {
     std::string sprite;
@@ -96,66 +115,96 @@ TEST(RunTest, FilesThatCannotBeOpenedOrCreated) {
     std::string err;
   };
   const Case cases[] = {
-      {dir / "missing.spr", dir / "earlier.s16",
+      {dir / "missing.spr", dir / "out.s16",
        "Could not open sprite file: " + (dir / "missing.spr")},
-      {"", dir / "earlier.s16", "Could not open sprite file: "},
-      {dir / "folder", dir / "earlier.s16", "Could not open sprite file: " + (dir / "folder")},
+      {"", dir / "out.s16", "Could not open sprite file: "},
+      {dir / "folder", dir / "out.s16", "Could not open sprite file: " + (dir / "folder")},
+      {dir / "folder/", dir / "out.s16", "Could not open sprite file: " + (dir / "folder/")},
       {dir / "in.spr", dir / "missing/out.s16",
        "Could not create image file: " + (dir / "missing/out.s16")},
       {dir / "in.spr", dir / "folder", "Could not create image file: " + (dir / "folder")},
+      {dir / "in.spr", dir / "out.s16/", "Could not create image file: " + (dir / "out.s16/")},
       {dir / "in.spr", "", "Could not create image file: "},
   };
   for (const Case& c : cases) {
-    expectOutcome(run({c.sprite, c.image}), {1, kBanner, c.err + "\n"}, c.err);
+    EXPECT_EQ(run({c.sprite, c.image}), (Outcome{1, kBanner, c.err + "\n"}));
   }
-  EXPECT_EQ(readFile(dir / "earlier.s16"), "earlier");
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "earlier.s16", "folder"}));
+  EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
+  EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16", "folder"}));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
 TEST(RunTest, SameFileIsRefusedBeforeAnythingIsCreated) {
   TempDir dir;
   const std::string sprite = testing::twoImageSprite();
   writeFile(dir / "in.spr", sprite);
-  fs::create_symlink("in.spr", dir / "link.s16");
+  fs::create_directory(dir / "sub");
   fs::create_hard_link(dir / "in.spr", dir / "hard.s16");
+  fs::create_symlink("in.spr", dir / "link.s16");
+  fs::create_symlink("../link.s16", dir / "sub/uplink.s16");
+  const std::string dirName = fs::path(dir.path()).filename().string();
   for (const std::string& image :
-       {dir / "in.spr", dir / "link.s16", dir / "hard.s16", dir.path() + "/./in.spr"}) {
-    expectOutcome(run({dir / "in.spr", image}),
-                  {1, kBanner, "Sprite file and image file are the same file: " + image + "\n"},
-                  image);
+       {dir / "in.spr", dir.path() + "/./in.spr", dir / ("../" + dirName + "/in.spr"),
+        dir / "hard.s16", dir / "link.s16", dir / "sub/uplink.s16"}) {
+    EXPECT_EQ(
+        run({dir / "in.spr", image, "555"}),
+        (Outcome{1, kBanner, "Sprite file and image file are the same file: " + image + "\n"}));
   }
   EXPECT_EQ(readFile(dir / "in.spr"), sprite);
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "link.s16", "hard.s16"}));
+  EXPECT_EQ(dir.entries(), (Entries{"in.spr", "sub", "hard.s16", "link.s16"}));
+  EXPECT_EQ(testing::entriesOf(dir / "sub"), Entries{"uplink.s16"});
 }
 
-TEST(RunTest, DamagedSpriteFileLeavesTheTargetAlone) {
+// How each kind of failure reads; the earlier target is left as it was.
+TEST(RunTest, FailedConversionsLeaveTheTargetAlone) {
   TempDir dir;
-  writeFile(dir / "in.spr", testing::twoImageSprite().substr(0, 21));
-  writeFile(dir / "out.s16", "earlier");
-  expectOutcome(run({dir / "in.spr", dir / "out.s16"}),
-                {1, kBanner + "Starting conversion...\n",
-                 "Damaged sprite file: " + (dir / "in.spr") +
-                     ": image 1 needs bytes 20 to 21, but the file is 21 bytes long\n"},
-                "damaged");
-  EXPECT_EQ(readFile(dir / "out.s16"), "earlier");
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "out.s16"}));
-}
-
-TEST(RunTest, ConversionReplacesALongerEarlierFile) {
-  TempDir dir;
-  writeFile(dir / "in.spr", std::string("\0\0", 2));
-  writeFile(dir / "out.s16", std::string(100, 'x'));
-  expectOutcome(run({dir / "in.spr", dir / "out.s16", "555"}), {0, kConverted, ""}, "empty");
-  EXPECT_EQ(readFile(dir / "out.s16"), std::string(6, '\0'));
-}
-
-TEST(RunTest, WriteFailureIsReported) {
-  TempDir dir;
+  const std::uint64_t n = 65535ull * 65535ull;
   writeFile(dir / "in.spr", testing::twoImageSprite());
-  expectOutcome(run({dir / "in.spr", "/dev/full"}),
-                {1, kBanner + "Starting conversion...\n",
-                 "Could not write image file: /dev/full: No space left on device\n"},
-                "full");
+  writeFile(dir / "damaged.spr", testing::twoImageSprite().substr(0, 21));
+  // Two images of 65535 × 65535 pixels sharing the same index bytes: the
+  // second would start past the last offset an image file can hold.
+  ASSERT_TRUE(writeSparseFile(dir / "huge.spr",
+                              testing::headerTable({{18, 65535, 65535}, {18, 65535, 65535}}),
+                              18 + n, 18, ""));
+  writeFile(dir / "out.s16", kEarlier);
+  struct Case {
+    std::string sprite;
+    std::string image;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"damaged.spr", "out.s16",
+       "Damaged sprite file: " + (dir / "damaged.spr") +
+           ": image 1 needs bytes 20 to 21, but the file is 21 bytes long"},
+      {"huge.spr", "out.s16",
+       "Image file too large: " + (dir / "out.s16") +
+           ": image 1 would start at byte 8589672472, past the last offset an image file can "
+           "hold (4294967295)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({dir / c.sprite, dir / c.image}), (Outcome{1, kStarted, c.err + "\n"}));
+    EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
+  }
+  EXPECT_EQ(
+      run({dir / "in.spr", "/dev/full"}),
+      (Outcome{1, kStarted, "Could not write image file: /dev/full: No space left on device\n"}));
+  EXPECT_EQ(dir.entries(), (Entries{"in.spr", "damaged.spr", "huge.spr", "out.s16"}));
+}
+
+// The first image lies 2 GiB and 5 bytes into a sparse file, the second right
+// after the table.
+TEST(RunTest, ImagePastTwoGibibytesInsideTheFileConverts) {
+  TempDir dir;
+  const std::uint32_t far = 0x80000000u + 5;
+  ASSERT_TRUE(writeSparseFile(dir / "in.spr",
+                              testing::headerTable({{far, 2, 1}, {18, 1, 1}}) + bytesOf({11}),
+                              far + 4096, far, bytesOf({0x80, 241})));
+  EXPECT_EQ(run({dir / "in.spr", dir / "out.s16"}), (Outcome{0, kConverted, ""}));
+  const std::string image = bytesOf({1, 0, 0, 0, 2, 0}) +                   // format flag, count
+                            bytesOf({22, 0, 0, 0, 2, 0, 1, 0}) +            // 2 × 1 at 22
+                            bytesOf({26, 0, 0, 0, 1, 0, 1, 0}) +            // 1 × 1 at 26
+                            bytesOf({0xA2, 0xCA, 0xBD, 0xF7, 0x41, 0x10});  // 128, 241, 11
+  EXPECT_EQ(readFile(dir / "out.s16"), image);
 }
 
 }  // namespace

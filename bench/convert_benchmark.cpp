@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <utility>
 #include <vector>
 
@@ -15,11 +14,10 @@
 namespace zendrel {
 namespace {
 
-// An output stream buffer that accepts and forgets everything.
-class DiscardingStreambuf : public std::streambuf {
- protected:
-  std::streamsize xsputn(const char* /*data*/, std::streamsize size) override { return size; }
-  int_type overflow(int_type ch) override { return traits_type::not_eof(ch); }
+// A sink that accepts and forgets everything.
+class DiscardingSink : public ByteSink {
+ public:
+  Status write(const void* /*data*/, std::size_t /*size*/) override { return Status::ok(); }
 };
 
 PixelFormat formatOf(const benchmark::State& state) {
@@ -53,8 +51,7 @@ void BM_ConvertSprite(benchmark::State& state) {
   writeRandomSprite(file, count, width, height);
   const auto fileSize = static_cast<std::int64_t>(file.view().size());
   std::istringstream sprite(std::move(file).str());
-  DiscardingStreambuf discard;
-  std::ostream image(&discard);
+  DiscardingSink image;
   while (state.KeepRunning()) {
     const Status status = convertSprite(sprite, image, PixelFormat::Rgb565);
     if (!status.isOk()) state.SkipWithError(status.detail().c_str());

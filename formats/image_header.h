@@ -1,14 +1,16 @@
-// One image's entry in the header table of a sprite file or an image file.
+// One image's entry in the header table of a sprite file or an image file,
+// and its 8 bytes in the file.
 #pragma once
 
 #include <cstdint>
 
+#include "formats/little_endian.h"
+
 namespace zendrel {
 
-// Stored as 8 little-endian bytes: offset (4), width (2), height (2). The
-// offset is where the image's first index byte (sprite file) or first pixel
-// value (image file) lies, counted from the start of the file; in memory,
-// before an image file is written, it is relative to the pixel block.
+// `offset` is where the image's first index byte (sprite file) or first pixel
+// value (image file) lies, counted from the start of the file whose header
+// table holds the entry.
 struct ImageHeader {
   std::uint32_t offset = 0;
   std::uint16_t width = 0;
@@ -20,7 +22,21 @@ struct ImageHeader {
   bool operator==(const ImageHeader&) const = default;
 };
 
-// Bytes one header table entry takes in either file.
+// An entry takes 8 bytes in either file: offset (4), width (2), height (2),
+// each little-endian.
 inline constexpr std::uint64_t kHeaderEntrySize = 8;
+
+// The last position a 32-bit offset can name.
+inline constexpr std::uint64_t kLastOffset = 0xFFFFFFFF;
+
+inline ImageHeader loadHeader(const std::uint8_t* entry) {
+  return {loadLe32(entry), loadLe16(entry + 4), loadLe16(entry + 6)};
+}
+
+inline void storeHeader(std::uint8_t* entry, const ImageHeader& header) {
+  storeLe32(entry, header.offset);
+  storeLe16(entry + 4, header.width);
+  storeLe16(entry + 6, header.height);
+}
 
 }  // namespace zendrel

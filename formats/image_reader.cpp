@@ -1,72 +1,42 @@
-// Reading and checking an image file's preamble and header table.
+// Reading and checking an image file's flag, header table and length.
 #include "formats/image_reader.h"
 
-#include "formats/file_bytes.h"
-#include "formats/image_writer.h"
 #include "formats/little_endian.h"
+#include "io/counted.h"
 
 namespace zendrel {
-namespace {
 
-constexpr std::uint64_t kPreambleSize = 6;  // format flag (4) and image count (2)
-
-// Records the format flag and the image count, and the flag's problem.
-void takePreamble(const std::uint8_t* preamble, FileReport& report) {
-  report.formatFlag = loadLe32(preamble);
-  report.imageCount = loadLe16(preamble + 4);
-  if (!formatOfFlag(*report.formatFlag)) {
-    report.problems.push_back("its format flag is " + std::to_string(*report.formatFlag) +
-                              ", neither 1 (565) nor 0 (555)");
+Status ImageReader::readTable(DamageReporter& reporter) {
+  Status status = readPreamble(reporter);
+  if (!status.isOk() || !imageCount()) return status;
+  flag_ = loadLe32(preamble());
+  if (!formatOfFlag(*flag_)) {
+    report(reporter, {std::nullopt, "its format flag is " + std::to_string(*flag_) +
+                                        ", neither 1 (565) nor 0 (555)"});
   }
-}
-
-// Reports every image with the offset the writer would have given it, and,
-// when the whole table was there, checks the file's length.
-void takeImages(const std::vector<ImageHeader>& headers, FileReport& report) {
-  const std::uint16_t count = *report.imageCount;
-  std::uint64_t soundOffset = pixelBlockStart(count);
-  report.images.reserve(headers.size());
-  for (const ImageHeader& header : headers) {
-    report.images.push_back(reportImage(report, header, soundOffset));
-    soundOffset += 2 * header.pixelCount();
-  }
-  if (headers.size() == count && soundOffset != report.fileSize) {
-    const std::uint64_t pixels = (soundOffset - pixelBlockStart(count)) / 2;
-    report.problems.push_back("it is " + byteCount(report.fileSize) + " long, but " +
-                              std::to_string(count) + (count == 1 ? " image" : " images") + " of " +
-                              std::to_string(pixels) + (pixels == 1 ? " pixel" : " pixels") +
-                              (count == 1 ? " takes " : " take ") + byteCount(soundOffset));
-  }
-}
-
-}  // namespace
-
-std::optional<PixelFormat> formatOfFlag(std::uint32_t flag) {
-  if (flag == 1) return PixelFormat::Rgb565;
-  if (flag == 0) return PixelFormat::Rgb555;
-  return std::nullopt;
-}
-
-Status inspectImageFile(std::istream& image, FileReport& report) {
-  const std::int64_t size = streamSize(image);
-  if (size < 0) return Status::ioError("its size cannot be told");
-  report.kind = FileKind::Image;
-  report.fileSize = static_cast<std::uint64_t>(size);
-  if (report.fileSize < kPreambleSize) {
-    report.problems.push_back(
-        "the format flag and image count need bytes 0 to 5, but the file is " +
-        byteCount(report.fileSize) + " long");
-    return Status::ok();
-  }
-  std::uint8_t preamble[kPreambleSize];
-  if (!readExactly(image, preamble, kPreambleSize)) {
-    return Status::ioError("it changed while it was read");
-  }
-  takePreamble(preamble, report);
-  std::vector<ImageHeader> headers;
-  Status status = readTableEntries(image, kPreambleSize, *report.imageCount, report, headers);
-  takeImages(headers, report);
+  if (!stopped()) status = readEntries(reporter);
+  if (status.isOk() && !stopped()) checkImages(reporter);
   return status;
+}
+
+void ImageReader::checkImages(DamageReporter& reporter) {
+  const std::uint16_t count = *imageCount();
+  PackedOffsets offsets(kImageLayout, count);
+  for (std::size_t k = 0; k < headers().size() && !stopped(); ++k) {
+    const ImageHeader& header = headers()[k];
+    if (header.offset != offsets.next()) {
+      report(reporter, {k, "offset should be " + std::to_string(offsets.next())});
+    }
+    checkBytes(k, header, reporter);
+    offsets.pass(header);
+  }
+  if (headers().size() < count || offsets.next() == fileSize()) return;
+  const std::uint64_t pixels = (offsets.next() - pixelBlockStart(count)) / 2;
+  report(reporter,
+         {std::nullopt, "it is " + byteCount(fileSize()) + " long, but " +
+                            counted(count, "image", "images") + " of " +
+                            counted(pixels, "pixel", "pixels") +
+                            (count == 1 ? " takes " : " take ") + byteCount(offsets.next())});
 }
 
 }  // namespace zendrel

@@ -1,29 +1,39 @@
-// Reading an image file back: its format flag, image count and header table,
-// checked against the layout the image file writer gives it.
+// Reading an image file: its format flag, image count, header table and
+// pixel values, checked against the layout every image file has.
 #pragma once
 
 #include <cstdint>
 #include <istream>
 #include <optional>
 
-#include "colour/pixel_format.h"
-#include "formats/file_report.h"
+#include "formats/damage.h"
+#include "formats/image_format.h"
+#include "formats/table_reader.h"
 #include "io/status.h"
 
 namespace zendrel {
 
-// The encoding a format flag names: 1 Rgb565, 0 Rgb555, nothing otherwise.
-std::optional<PixelFormat> formatOfFlag(std::uint32_t flag);
+class ImageReader : public TableReader {
+ public:
+  // Reads from `file`, which must be able to seek.
+  explicit ImageReader(std::istream& file) : TableReader(file, kImageLayout) {}
 
-// Fills `report`, which must be fresh, with what the image file holds: its
-// size, format flag, image count and the header table entries that lie
-// wholly inside it, each with the offset a sound file gives it (6 + 8 × N +
-// 2 × the pixels of the images before) and how many of its pixel values the
-// file holds. Records as problems a file too short for its preamble or its
-// table, a format flag other than 1 or 0, and a length other than 6 + 8 × N +
-// 2 × P. Damage goes into the report, so a file cut anywhere is still ok;
-// IoError when the stream cannot tell its size or yields less than its size
-// promised.
-Status inspectImageFile(std::istream& image, FileReport& report);
+  // Reads the format flag, the image count and the header table, and reports
+  // to `reporter`, in this order: a file too short for flag and count, a
+  // flag other than 1 or 0, a table that runs past the end, for each image an
+  // offset other than 6 + 8 × N + 2 × the pixels of the images before it and
+  // pixel values that run past the end, and, when the whole table is there,
+  // a length other than 6 + 8 × N + 2 × P. Damaged when the file yields less
+  // than its size promised.
+  Status readTable(DamageReporter& reporter) override;
+
+  // The format flag as stored; absent when the file is too short to hold it.
+  std::optional<std::uint32_t> formatFlag() const { return flag_; }
+
+ private:
+  void checkImages(DamageReporter& reporter);
+
+  std::optional<std::uint32_t> flag_;
+};
 
 }  // namespace zendrel

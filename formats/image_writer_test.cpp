@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "formats/image_format.h"
 #include "tests/sprite_files.h"
 
 namespace zendrel {
@@ -12,10 +11,26 @@ namespace {
 
 std::string write(const std::vector<ImageHeader>& headers, const PixelList& pixels,
                   PixelFormat format) {
-  std::ostringstream out;
-  writeImageFile(out, headers, pixels, format);
-  return out.str();
+  MemorySink out;
+  EXPECT_TRUE(writeImageFile(out, headers, pixels, format).isOk());
+  return out.bytes();
 }
+
+// Takes `room` bytes, then fails every write; counts the writes it is asked for.
+class FullSink : public ByteSink {
+ public:
+  explicit FullSink(std::size_t room) : room_(room) {}
+  Status write(const void* /*data*/, std::size_t size) override {
+    ++writes;
+    if (size > room_) return Status::ioError("No space left on device");
+    room_ -= size;
+    return Status::ok();
+  }
+  int writes = 0;
+
+ private:
+  std::size_t room_;
+};
 
 TEST(ImageWriterTest, NoImages) {
   EXPECT_EQ(write({}, {}, PixelFormat::Rgb565), std::string("\x01\0\0\0\0\0", 6));
@@ -23,7 +38,7 @@ TEST(ImageWriterTest, NoImages) {
 }
 
 TEST(ImageWriterTest, TwoImageExampleInBothFormats) {
-  const std::vector<ImageHeader> headers = {{0, 2, 1}, {4, 1, 2}};
+  const std::vector<ImageHeader> headers = {{22, 2, 1}, {26, 1, 2}};
   EXPECT_EQ(write(headers, {0xFFFF, 0x1041, 0x0000, 0xFFFF}, PixelFormat::Rgb565),
             testing::twoImageFile565());
   EXPECT_EQ(write(headers, {0x7FFF, 0x0821, 0x0000, 0x7FFF}, PixelFormat::Rgb555),
@@ -32,16 +47,16 @@ TEST(ImageWriterTest, TwoImageExampleInBothFormats) {
 
 TEST(ImageWriterTest, FieldsAreWrittenUnchangedLowByteFirst) {
   const std::string file =
-      write({{0, 40000, 1}, {80000, 0, 65535}}, {0x190A, 0x5C0D}, PixelFormat::Rgb565);
+      write({{22, 40000, 1}, {80022, 0, 65535}}, {0x190A, 0x5C0D}, PixelFormat::Rgb565);
   ASSERT_EQ(file.size(), 6u + 16 + 4);
-  EXPECT_EQ(file.substr(10, 4), std::string("\x40\x9C\x01\x00", 4));
+  EXPECT_EQ(file.substr(6, 8), std::string("\x16\x00\x00\x00\x40\x9C\x01\x00", 8));
   EXPECT_EQ(file.substr(14, 8), std::string("\x96\x38\x01\x00\x00\x00\xFF\xFF", 8));
   EXPECT_EQ(file.substr(22), std::string("\x0A\x19\x0D\x5C", 4));
 }
 
 TEST(ImageWriterTest, LargestTableAndManyBlocksOfPixels) {
-  std::vector<ImageHeader> headers(65535, ImageHeader{0, 0, 0});
-  headers.back() = {0, 700, 100};
+  std::vector<ImageHeader> headers(65535, ImageHeader{524286, 0, 0});
+  headers.back() = {524286, 700, 100};
   PixelList pixels(70000);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7919) & 0xFFFF;
   const std::string file = write(headers, pixels, PixelFormat::Rgb565);
@@ -54,7 +69,25 @@ TEST(ImageWriterTest, LargestTableAndManyBlocksOfPixels) {
   }
 }
 
-TEST(ImageWriterTest, PlanGivesRelativeOffsets) {
+// A write that fails ends the file: the failure comes back, and nothing more
+// is handed to the sink after it.
+TEST(ImageWriterTest, FirstFailureOfTheSinkIsReturned) {
+  PixelList pixels(100000, 0x1234);
+  const std::vector<ImageHeader> headers = {{14, 500, 200}};
+  struct Case {
+    std::size_t room;
+    int writes;  // of 64 KiB blocks, the last one failed
+  };
+  for (const Case& c : {Case{0, 1}, Case{65535, 1}, Case{65536, 2}, Case{196608, 4}}) {
+    FullSink sink(c.room);
+    const Status status = writeImageFile(sink, headers, pixels, PixelFormat::Rgb565);
+    EXPECT_EQ(status.code(), Status::Code::IoError) << c.room;
+    EXPECT_EQ(status.detail(), "No space left on device");
+    EXPECT_EQ(sink.writes, c.writes) << c.room;
+  }
+}
+
+TEST(ImageWriterTest, PlanGivesEachImageItsPlaceInTheImageFile) {
   struct Case {
     std::vector<ImageHeader> sprite;
     std::vector<std::uint32_t> offsets;
@@ -62,8 +95,8 @@ TEST(ImageWriterTest, PlanGivesRelativeOffsets) {
   };
   const Case cases[] = {
       {{}, {}, 0},
-      {{{99, 3, 2}, {5, 4, 5}}, {0, 12}, 26},
-      {{{0, 2, 2}, {0, 0, 7}, {0, 1, 1}}, {0, 8, 8}, 5},
+      {{{99, 3, 2}, {5, 4, 5}}, {22, 34}, 26},
+      {{{0, 2, 2}, {0, 0, 7}, {0, 1, 1}}, {30, 38, 38}, 5},
   };
   for (const Case& c : cases) {
     std::vector<ImageHeader> headers;
@@ -85,7 +118,7 @@ TEST(ImageWriterTest, PlanRefusesOffsetsPast32Bits) {
   std::uint64_t pixelCount = 0;
   ASSERT_TRUE(
       planImageHeaders({{0, 65535, 32768}, {0, 32752, 1}, {0, 0, 0}}, headers, pixelCount).isOk());
-  EXPECT_EQ(headers[2].offset + pixelBlockStart(3), 4294967294u);
+  EXPECT_EQ(headers[2].offset, 4294967294u);
 
   const Status status =
       planImageHeaders({{0, 65535, 32768}, {0, 32753, 1}, {0, 0, 0}}, headers, pixelCount);

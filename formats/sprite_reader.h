@@ -1,52 +1,44 @@
-// Reading a sprite file: a 2-byte image count, a header table of 8-byte
-// entries from byte 2, and each image's width × height palette indices at the
-// offset its entry gives. All fields are little-endian.
+// Reading a sprite file: its image count, its header table and each image's
+// palette indices, checked against the file's size before any image is read.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <istream>
-#include <string>
 #include <vector>
 
-#include "colour/palette.h"
-#include "formats/file_report.h"
+#include "colour/pixel_format.h"
+#include "formats/damage.h"
 #include "formats/image_header.h"
 #include "formats/pixel_list.h"
+#include "formats/sprite_format.h"
+#include "formats/table_reader.h"
 #include "io/status.h"
 
 namespace zendrel {
 
-// Appends the header table's entries to `headers`, in file order, after
-// checking against the file's size that the image count, the whole table and
-// the index bytes of every image of at least one pixel lie inside the file.
-// Damaged (and nothing appended) when any of them does not; an image without
-// pixels may have any offset.
-Status readHeaderTable(std::istream& sprite, std::vector<ImageHeader>& headers);
+class SpriteReader : public TableReader {
+ public:
+  // Reads from `file`, which must be able to seek.
+  explicit SpriteReader(std::istream& file) : TableReader(file, kSpriteLayout) {}
 
-// Empty when the index bytes of image `number`, described by `header`, lie
-// inside a file of `fileSize` bytes; otherwise a sentence saying which bytes
-// it needs and where the file ends.
-std::string describeMissingBytes(std::size_t number, const ImageHeader& header,
-                                 std::uint64_t fileSize);
+  // Reads the image count and the header table, and reports to `reporter`,
+  // in this order, a file too short for the count, a table that runs past
+  // the end, and each image of at least one pixel whose index bytes run past
+  // the end (an image without pixels may have any offset). Damaged when the
+  // file yields less than its size promised.
+  Status readTable(DamageReporter& reporter) override;
+};
 
-// A stream position no image starts at: the stream may stand anywhere.
-inline constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
+// Reads the table of `sprite` and appends its entries to `headers`, in file
+// order. Damaged, with nothing appended, at the first damage readTable
+// reports: the whole file is checked before any image is read.
+Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers);
 
-// Reads the index bytes of image `number` in one request and appends their
-// pixel values in `format` to `pixels`. `position` is where the caller last
-// left the stream (or kUnknownPosition): the stream seeks only when the image
-// lies elsewhere, so images stored one after another cost neither a seek nor
-// a position query; after a successful read `position` is just past the
-// image. Damaged, with nothing appended and `position` unknown, when the read
-// comes up short (the file changed since its table was checked).
-Status readImage(std::istream& sprite, std::uint64_t& position, std::size_t number,
-                 const ImageHeader& header, PixelFormat format, PixelList& pixels);
-
-// Fills `report`, which must be fresh, with what the sprite file holds: its
-// size, its image count and the header table entries that lie wholly inside
-// it, each with how many of its index bytes the file holds. Damage goes into
-// the report, so a file cut anywhere is still ok; IoError when the stream
-// cannot tell its size or yields less than its size promised.
-Status inspectSpriteFile(std::istream& sprite, FileReport& report);
+// Reads the index bytes of image `number`, described by `header`, in one
+// request and appends their pixel values in `format` to `pixels`. Damaged,
+// with nothing appended, when the read comes up short (the file changed since
+// its table was checked); NoMemory when the index bytes do not fit in memory.
+Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,
+                 PixelFormat format, PixelList& pixels);
 
 }  // namespace zendrel

@@ -5,7 +5,9 @@
 
 #include <sstream>
 
-#include "tests/report_summary.h"
+#include "colour/palette.h"
+#include "tests/all_damage.h"
+#include "tests/claimed_size_file.h"
 #include "tests/sprite_files.h"
 
 namespace zendrel {
@@ -16,18 +18,28 @@ using testing::packedSprite;
 
 Status readTable(const std::string& bytes, std::vector<ImageHeader>& headers) {
   std::istringstream in(bytes);
-  return readHeaderTable(in, headers);
+  SpriteReader reader(in);
+  return readHeaderTable(reader, headers);
+}
+
+// Every piece of damage the reader reports in `bytes`, in words.
+std::vector<std::string> allDamage(const std::string& bytes) {
+  std::istringstream in(bytes);
+  SpriteReader reader(in);
+  testing::AllDamage damage;
+  EXPECT_TRUE(reader.readTable(damage).isOk());
+  return damage.lines;
 }
 
 // Reads the table and every image of `bytes`.
 PixelList readAll(const std::string& bytes, PixelFormat format) {
   std::istringstream in(bytes);
+  SpriteReader reader(in);
   std::vector<ImageHeader> headers;
-  EXPECT_TRUE(readHeaderTable(in, headers).isOk());
+  EXPECT_TRUE(readHeaderTable(reader, headers).isOk());
   PixelList pixels;
-  std::uint64_t position = kUnknownPosition;
   for (std::size_t k = 0; k < headers.size(); ++k) {
-    EXPECT_TRUE(readImage(in, position, k, headers[k], format, pixels).isOk());
+    EXPECT_TRUE(readImage(reader, k, headers[k], format, pixels).isOk());
   }
   return pixels;
 }
@@ -56,40 +68,54 @@ TEST(SpriteReaderTest, TablesThatFitTheFile) {
       {"65535 images without pixels", headerTable(zeroSized), 65535},
   };
   for (const Case& c : cases) {
-    std::vector<ImageHeader> headers;
+    std::vector<ImageHeader> headers = {{1, 2, 3}};
     EXPECT_TRUE(readTable(c.bytes, headers).isOk()) << c.name;
-    EXPECT_EQ(headers.size(), c.count) << c.name;
+    EXPECT_EQ(headers.size(), 1 + c.count) << c.name << ": appended after what the list held";
+    EXPECT_TRUE(allDamage(c.bytes).empty()) << c.name;
   }
 }
 
+// The reader reports every piece of damage in file order; the conversion's
+// readHeaderTable refuses the file at the first, with nothing appended.
 TEST(SpriteReaderTest, DamageIsFoundBeforeAnyImageIsRead) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::string detail;
+    std::vector<std::string> damage;
   };
-  std::string twoOfThree = headerTable({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}).substr(0, 18);
+  std::string twoOfThree = headerTable({{0, 1, 1}, {0, 2, 1}, {0, 0, 0}}).substr(0, 18);
   const Case cases[] = {
-      {"empty file", "", "the image count needs bytes 0 to 1, but the file is 0 bytes long"},
-      {"one byte", "\x05", "the image count needs bytes 0 to 1, but the file is 1 byte long"},
-      {"table shorter than its count", twoOfThree,
-       "the header table of 3 entries needs bytes 0 to 25, but the file is 18 bytes long"},
-      {"last index byte missing", kTwelveBytes.substr(0, 11),
-       "image 0 needs bytes 10 to 11, but the file is 11 bytes long"},
-      {"offset at the end of the file", headerTable({{10, 1, 1}}),
-       "image 0 needs bytes 10 to 10, but the file is 10 bytes long"},
-      {"offset of 2^31 is a position, not a negative seek", headerTable({{0x80000000, 1, 1}}),
-       "image 0 needs bytes 2147483648 to 2147483648, but the file is 10 bytes long"},
-      {"largest image at the largest offset", headerTable({{0xFFFFFFFF, 65535, 65535}}),
-       "image 0 needs bytes 4294967295 to 8589803519, but the file is 10 bytes long"},
-      {"second image past the end", headerTable({{0, 2, 1}, {17, 2, 1}}),
-       "image 1 needs bytes 17 to 18, but the file is 18 bytes long"},
+      {"empty file", "", {"the image count needs bytes 0 to 1, but the file is 0 bytes long"}},
+      {"one byte", "\x05", {"the image count needs bytes 0 to 1, but the file is 1 byte long"}},
+      {"table shorter than its count",
+       twoOfThree,
+       {"the header table of 3 entries needs bytes 0 to 25, but the file is 18 bytes long"}},
+      {"table of one entry cut",
+       headerTable({{0, 0, 0}}).substr(0, 9),
+       {"the header table of 1 entry needs bytes 0 to 9, but the file is 9 bytes long"}},
+      {"last index byte missing",
+       kTwelveBytes.substr(0, 11),
+       {"image 0 needs bytes 10 to 11, but the file is 11 bytes long"}},
+      {"offset at the end of the file",
+       headerTable({{10, 1, 1}}),
+       {"image 0 needs bytes 10 to 10, but the file is 10 bytes long"}},
+      {"offset of 2^31 is a position, not a negative seek",
+       headerTable({{0x80000000, 1, 1}}),
+       {"image 0 needs bytes 2147483648 to 2147483648, but the file is 10 bytes long"}},
+      {"largest image at the largest offset",
+       headerTable({{0xFFFFFFFF, 65535, 65535}}),
+       {"image 0 needs bytes 4294967295 to 8589803519, but the file is 10 bytes long"}},
+      {"two images past the end, one without pixels between them",
+       headerTable({{26, 2, 1}, {0xFFFFFFFF, 0, 9}, {18, 9, 1}}),
+       {"image 0 needs bytes 26 to 27, but the file is 26 bytes long",
+        "image 2 needs bytes 18 to 26, but the file is 26 bytes long"}},
   };
   for (const Case& c : cases) {
+    EXPECT_EQ(allDamage(c.bytes), c.damage) << c.name;
     std::vector<ImageHeader> headers;
     const Status status = readTable(c.bytes, headers);
     EXPECT_EQ(status.code(), Status::Code::Damaged) << c.name;
-    EXPECT_EQ(status.detail(), c.detail) << c.name;
+    EXPECT_EQ(status.detail(), c.damage.front()) << c.name;
     EXPECT_TRUE(headers.empty()) << c.name;
   }
 }
@@ -132,70 +158,54 @@ TEST(SpriteReaderTest, LargeImagesKeepEveryPixelInOrder) {
 
 TEST(SpriteReaderTest, ReadImageAppendsToWhatTheListHolds) {
   std::istringstream in(kTwelveBytes);
+  SpriteReader reader(in);
   PixelList pixels = {7};
-  std::uint64_t position = kUnknownPosition;
-  ASSERT_TRUE(readImage(in, position, 0, {10, 1, 2}, PixelFormat::Rgb565, pixels).isOk());
+  ASSERT_TRUE(readImage(reader, 0, {10, 1, 2}, PixelFormat::Rgb565, pixels).isOk());
   EXPECT_EQ(pixels, (PixelList{7, 0x0000, 0xFFFF}));
-  EXPECT_EQ(position, 12u);
 }
 
-TEST(SpriteReaderTest, ShortReadIsDamageAndAppendsNothing) {
-  // The table was checked against a longer file than the one now read.
-  std::istringstream in(kTwelveBytes.substr(0, 11));
-  PixelList pixels;
-  std::uint64_t position = kUnknownPosition;
-  const Status status = readImage(in, position, 4, {10, 2, 1}, PixelFormat::Rgb565, pixels);
-  EXPECT_EQ(status.code(), Status::Code::Damaged);
-  EXPECT_EQ(status.detail(),
-            "image 4: only 1 byte of its 2 could be read; the file changed while it was read");
-  EXPECT_TRUE(pixels.empty());
-}
-
-FileReport inspect(const std::string& bytes) {
-  std::istringstream in(bytes);
-  FileReport report;
-  EXPECT_TRUE(inspectSpriteFile(in, report).isOk());
-  return report;
-}
-
-TEST(SpriteReaderTest, InspectionOfASoundFile) {
-  const FileReport report = inspect(testing::twoImageSprite());
-  EXPECT_EQ(report.kind, FileKind::Sprite);
-  EXPECT_EQ(report.fileSize, 22u);
-  EXPECT_EQ(report.imageCount, 2);
-  EXPECT_EQ(report.formatFlag, std::nullopt);
-  ASSERT_EQ(report.images.size(), 2u);
-  EXPECT_EQ(report.images[1].header, (ImageHeader{20, 1, 2}));
-  EXPECT_EQ(testing::summary(report), (std::vector<std::string>{"ok [2]", "ok [2]"}));
-  EXPECT_TRUE(report.isSound());
-}
-
-// Inspection keeps what the checking reader refuses: every entry that lies
-// in the file, and every image as far as its bytes go.
-TEST(SpriteReaderTest, InspectionOfDamagedFiles) {
+// A file that yields fewer bytes than its size said (it shrank while it was
+// read) is damage wherever the read comes up short, and nothing is appended.
+TEST(SpriteReaderTest, AFileShorterThanItsSizeIsDamage) {
+  const std::string sound = testing::twoImageSprite();  // 22 bytes: table 0-17, images 18-21
   struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> summary;
+    std::size_t readable;
+    std::string detail;
   };
   const Case cases[] = {
-      {"empty file", "", {"the image count needs bytes 0 to 1, but the file is 0 bytes long"}},
-      {"table cut after two entries",
-       headerTable({{0, 1, 1}, {0, 2, 1}, {0, 0, 0}}).substr(0, 18),
-       {"the header table of 3 entries needs bytes 0 to 25, but the file is 18 bytes long",
-        "ok [1]", "ok [2]"}},
-      {"last index byte missing",
-       kTwelveBytes.substr(0, 11),
-       {"needs bytes 10 to 11, 1 past the end of the file [1]"}},
-      {"image beyond the end, then one without pixels",
-       headerTable({{0x80000000, 3, 1}, {0xFFFFFFFF, 0, 9}}),
-       {"needs bytes 2147483648 to 2147483650, all past the end of the file [0]", "ok [0]"}},
+      {1,
+       "the image count: only 1 byte of its 2 could be read; the file changed while it was read"},
+      {9,
+       "the header table: only 7 bytes of its 16 could be read; the file changed while it was "
+       "read"},
+      {21, "image 1: only 1 byte of its 2 could be read; the file changed while it was read"},
   };
   for (const Case& c : cases) {
-    const FileReport report = inspect(c.bytes);
-    EXPECT_EQ(testing::summary(report), c.summary) << c.name;
-    EXPECT_FALSE(report.isSound()) << c.name;
+    testing::ClaimedSizeFile file(sound.data(), c.readable, sound.size());
+    std::istream in(&file);
+    SpriteReader reader(in);
+    std::vector<ImageHeader> headers;
+    Status status = readHeaderTable(reader, headers);
+    PixelList pixels;
+    for (std::size_t k = 0; status.isOk() && k < headers.size(); ++k) {
+      status = readImage(reader, k, headers[k], PixelFormat::Rgb565, pixels);
+      if (!status.isOk()) {
+        EXPECT_EQ(pixels.size(), 2 * k) << c.readable;
+      }
+    }
+    EXPECT_EQ(status.code(), Status::Code::Damaged) << c.readable;
+    EXPECT_EQ(status.detail(), c.detail);
   }
+}
+
+TEST(SpriteReaderTest, PresentPixelsOfImagesCutShort) {
+  const std::string bytes = headerTable({{18, 2, 2}, {30, 3, 1}}) + "abc";  // 21 bytes
+  std::istringstream in(bytes);
+  SpriteReader reader(in);
+  testing::AllDamage damage;
+  ASSERT_TRUE(reader.readTable(damage).isOk());
+  EXPECT_EQ(reader.presentPixels(reader.headers()[0]), 3u);
+  EXPECT_EQ(reader.presentPixels(reader.headers()[1]), 0u);
 }
 
 }  // namespace

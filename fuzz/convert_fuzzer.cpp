@@ -83,20 +83,21 @@ void checkImageFile(const std::string& image, const std::uint8_t* sprite, const 
 void convertAndCheck(const std::uint8_t* data, std::size_t size, const Expected& e,
                      PixelFormat format) {
   std::istringstream sprite(std::string(reinterpret_cast<const char*>(data), size));
-  std::ostringstream image;
+  zendrel::MemorySink image;
   const Status status = zendrel::convertSprite(sprite, image, format);
   switch (status.code()) {
     case Status::Code::Ok:
-      require(!e.damaged && !e.tooLarge && image.good());
-      checkImageFile(image.str(), data, e, format);
+      require(!e.damaged && !e.tooLarge);
+      checkImageFile(image.bytes(), data, e, format);
       return;
     case Status::Code::Damaged:
-      require(e.damaged && image.str().empty());
+      require(e.damaged && image.bytes().empty());
       return;
     case Status::Code::TooLarge:
-      require(e.tooLarge && image.str().empty());
+      require(e.tooLarge && image.bytes().empty());
       return;
-    default:
+    case Status::Code::NoMemory:
+    case Status::Code::IoError:
       require(false);
   }
 }

@@ -1,15 +1,20 @@
 // Opening input files and comparing file names.
 #include "io/input_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace zendrel {
 
-bool openRegularFile(const std::string& path, std::ifstream& file) {
+Status openRegularFile(const std::string& path, std::ifstream& file) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return Status::ioError(error ? error.message() : "it is not a regular file");
+  }
   file.open(path, std::ios::binary);
-  return file.is_open();
+  if (!file.is_open()) return Status::ioError(std::strerror(errno));
+  return Status::ok();
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

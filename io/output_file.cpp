@@ -1,5 +1,5 @@
-// Creating, committing and discarding an output file written through a
-// temporary file.
+// Creating, writing, committing and discarding an output file written
+// through a temporary file.
 #include "io/output_file.h"
 
 #include <fcntl.h>
@@ -46,59 +46,72 @@ std::string directoryOf(const std::string& path) {
   return parent.empty() ? "." : parent.string();
 }
 
+Status failure(int error) { return Status::ioError(std::strerror(error)); }
+
 }  // namespace
 
 OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::create(const std::string& path) {
+Status OutputFile::create(const std::string& path) {
   std::string target;
-  if (path.empty() || !followLinks(path, target)) return false;
+  if (path.empty()) return failure(ENOENT);
+  if (!followLinks(path, target)) return failure(ELOOP);
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) {
-    return errno == ENOENT && openTemporary(target, newFileMode());
+    return errno == ENOENT ? openTemporary(target, newFileMode()) : failure(errno);
   }
-  if (S_ISDIR(info.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return failure(EISDIR);
+  if (::access(target.c_str(), W_OK) != 0) return failure(errno);
   if (S_ISREG(info.st_mode)) return openTemporary(target, info.st_mode & 07777);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  attach(fd, target, "");
-  return true;
+  fd_ = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd_ < 0) return failure(errno);
+  target_ = target;
+  return Status::ok();
 }
 
-bool OutputFile::openTemporary(const std::string& target, unsigned mode) {
+Status OutputFile::openTemporary(const std::string& target, unsigned mode) {
   std::string temporary = directoryOf(target) + "/.zendrel-XXXXXX";
-  const InterruptsHeld held;
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  if (::fchmod(fd, mode) != 0) {
-    ::close(fd);
+  const InterruptsHeld held;  // never a temporary file the handlers do not know of
+  const int fd = fs_.mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return failure(errno);
+  if (fs_.fchmod(fd, mode) != 0) {
+    const int error = errno;
+    fs_.close(fd);
     ::unlink(temporary.c_str());
-    return false;
+    return failure(error);
   }
-  attach(fd, target, temporary);
-  removeOnInterrupt(temporary);
-  return true;
-}
-
-void OutputFile::attach(int fd, const std::string& target, const std::string& temporary) {
   fd_ = fd;
   target_ = target;
   temporary_ = temporary;
-  buffer_ = std::make_unique<FdStreambuf>(fd);
-  stream_ = std::make_unique<std::ostream>(buffer_.get());
+  removeOnInterrupt(temporary);
+  return Status::ok();
+}
+
+Status OutputFile::write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (error_ == 0 && size > 0) {
+    const ssize_t n = fs_.write(fd_, bytes, size);
+    if (n > 0) {
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      error_ = n == 0 ? EIO : errno;
+    }
+  }
+  return error_ == 0 ? Status::ok() : failure(error_);
 }
 
 Status OutputFile::commit() {
   const InterruptsHeld held;  // renamed and forgotten, or removed: never half of it
-  int error = buffer_->error();
-  if (::close(fd_) != 0 && error == 0) error = errno;
+  int error = error_;
+  if (fs_.close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
-  if (error == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (error == 0 && !temporary_.empty() && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
     error = errno;
   }
   if (error != 0) {
     discard();
-    return Status::ioError(std::strerror(error));
+    return failure(error);
   }
   removeOnInterrupt("");
   temporary_.clear();
@@ -106,7 +119,7 @@ Status OutputFile::commit() {
 }
 
 void OutputFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) fs_.close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) {
     removeOnInterrupt("");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,32 @@ inline std::string twoImageFile555() {
       "\x1A\x00\x00\x00\x01\x00\x02\x00"
       "\xFF\x7F\x21\x08\x00\x00\xFF\x7F",
       30);
+}
+
+inline std::string bytesOf(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes += static_cast<char>(v);
+  return bytes;
+}
+
+// Four images: 2 × 1 right after the table, 0 × 7 at the last offset a
+// sprite file can name, 2 × 2 over the table's own first bytes, and 3 × 1 in
+// the file's last bytes, so that cutting any byte off damages the file.
+inline std::string fourImageSprite() {
+  return headerTable({{34, 2, 1}, {0xFFFFFFFFu, 0, 7}, {0, 2, 2}, {36, 3, 1}}) +
+         bytesOf({11, 241, 0x80, 14, 255});
+}
+
+// What fourImageSprite() converts to in 565: 56 bytes.
+inline std::string fourImageFile565() {
+  return bytesOf({1, 0, 0, 0, 4, 0}) +                    // format flag, count
+         bytesOf({38, 0, 0, 0, 2, 0, 1, 0}) +             // 2 × 1
+         bytesOf({42, 0, 0, 0, 0, 0, 7, 0}) +             // 0 × 7
+         bytesOf({42, 0, 0, 0, 2, 0, 2, 0}) +             // 2 × 2
+         bytesOf({50, 0, 0, 0, 3, 0, 1, 0}) +             // 3 × 1
+         bytesOf({0x41, 0x10, 0xBD, 0xF7}) +              // indices 11, 241
+         bytesOf({0xFF, 0xFF, 0, 0, 0x6D, 0x2A, 0, 0}) +  // indices 4, 0, 34, 0
+         bytesOf({0xA2, 0xCA, 0x26, 0x19, 0xFF, 0xFF});   // indices 128, 14, 255
 }
 
 }  // namespace zendrel::testing

@@ -1,6 +1,7 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,6 +55,21 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A sparse file of `size` bytes that holds `table` at its start and `content`
+// at `offset`; the rest reads as zeros and takes no room on disk. False when
+// it could not be written.
+inline bool writeSparseFile(const std::string& path, const std::string& table, std::uint64_t size,
+                            std::uint64_t offset, const std::string& content) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written =
+      ::ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+      ::pwrite(fd, table.data(), table.size(), 0) == static_cast<ssize_t>(table.size()) &&
+      ::pwrite(fd, content.data(), content.size(), static_cast<off_t>(offset)) ==
+          static_cast<ssize_t>(content.size());
+  return ::close(fd) == 0 && written;
 }
 
 }  // namespace zendrel::testing

@@ -51,7 +51,7 @@ TEST(ViewCliTest, StreamsAndExitStatuses) {
   EXPECT_EQ(sound.err, "");
   const ChildResult damaged = viewIn(dir, {"cut.s16"});
   EXPECT_EQ(damaged.exitStatus, 1);
-  EXPECT_TRUE(damaged.out.ends_with("needs bytes 26 to 29, 1 past the end of the file\n"));
+  EXPECT_TRUE(damaged.out.ends_with("needs bytes 26 to 29, but the file is 29 bytes long\n"));
   EXPECT_EQ(damaged.err, "");
   const ChildResult usage = viewIn(dir, {"in.spr", "--scale"});
   EXPECT_EQ(usage.exitStatus, 2);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "colour/pixel_format.h"
-#include "formats/file_report.h"
+#include "view/file_report.h"
 
 namespace zendrel {
 

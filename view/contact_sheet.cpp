@@ -23,13 +23,13 @@ class SheetPainter {
   SheetPainter(ImageLines& lines, const FileReport& report, const SheetLayout& layout,
                std::uint64_t scale);
 
-  // Paints row `y`, the row after the one painted before (or 0). False when
-  // the file yields less than the report promised.
-  bool paint(std::uint64_t y);
+  // Paints row `y`, the row after the one painted before (or 0). Damaged
+  // when the file yields less than the report promised.
+  Status paint(std::uint64_t y);
   const std::uint8_t* row() const { return reinterpret_cast<const std::uint8_t*>(row_.data()); }
 
  private:
-  bool loadLines(const SheetBand& band, std::uint64_t line);
+  Status loadLines(const SheetBand& band, std::uint64_t line);
   void showLines(const SheetBand& band, std::uint64_t y);
   void markDamage(const SheetBand& band, std::uint64_t y);
   // How many pixels of `line` of the cell's image the file holds.
@@ -59,36 +59,40 @@ SheetPainter::SheetPainter(ImageLines& lines, const FileReport& report, const Sh
   loaded_.resize(layout.width);
 }
 
-bool SheetPainter::paint(std::uint64_t y) {
+Status SheetPainter::paint(std::uint64_t y) {
   row_ = checks_[y / kCheckSize % 2];
   const std::vector<SheetBand>& bands = layout_.bands;
   while (band_ < bands.size() && y >= bands[band_].top + bands[band_].height + kMarkWidth) {
     ++band_;
   }
-  if (band_ == bands.size() || y + kMarkWidth < bands[band_].top) return true;
+  if (band_ == bands.size() || y + kMarkWidth < bands[band_].top) return Status::ok();
   const SheetBand& band = bands[band_];
   if (y >= band.top && y < band.top + band.height) {
-    if ((y - band.top) % scale_ == 0 && !loadLines(band, (y - band.top) / scale_)) return false;
+    if ((y - band.top) % scale_ == 0) {
+      Status status = loadLines(band, (y - band.top) / scale_);
+      if (!status.isOk()) return status;
+    }
     showLines(band, y);
   }
   markDamage(band, y);
-  return true;
+  return Status::ok();
 }
 
-bool SheetPainter::loadLines(const SheetBand& band, std::uint64_t line) {
+Status SheetPainter::loadLines(const SheetBand& band, std::uint64_t line) {
   for (std::size_t c = band.firstCell; c < band.endCell; ++c) {
     const SheetCell& cell = layout_.cells[c];
     const ImageHeader& header = report_.images[cell.image].header;
     if (line >= header.height) continue;
     const std::uint64_t count = presentInLine(cell, line);
     read_.resize(count);
-    if (!lines_.read(header, line * header.width, count, read_.data())) return false;
+    Status status = lines_.read(cell.image, header, line * header.width, count, read_.data());
+    if (!status.isOk()) return status;
     for (std::uint64_t i = 0; i < count; ++i) {
       std::fill_n(loaded_.begin() + static_cast<std::ptrdiff_t>(cell.x + i * scale_), scale_,
                   read_[i]);
     }
   }
-  return true;
+  return Status::ok();
 }
 
 void SheetPainter::showLines(const SheetBand& band, std::uint64_t y) {
@@ -132,18 +136,18 @@ void SheetPainter::fill(std::uint64_t from, std::uint64_t to, Rgb colour) {
 
 }  // namespace
 
-Status drawContactSheet(std::istream& file, const FileReport& report, const SheetLayout& layout,
-                        PixelFormat drawAs, std::uint64_t scale, std::ostream& png) {
-  ImageLines lines(file, report.kind, drawAs);
+Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
+                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png) {
+  ImageLines lines(reader, report.kind, drawAs);
   SheetPainter painter(lines, report, layout, scale);
   PngWriter writer(png);
   Status status = writer.start(static_cast<std::uint32_t>(layout.width),
                                static_cast<std::uint32_t>(layout.height));
-  for (std::uint64_t y = 0; status.isOk() && png.good() && y < layout.height; ++y) {
-    if (!painter.paint(y)) return Status::damaged("it changed while it was read");
-    status = writer.writeRow(painter.row());
+  for (std::uint64_t y = 0; status.isOk() && y < layout.height; ++y) {
+    status = painter.paint(y);
+    if (status.isOk()) status = writer.writeRow(painter.row());
   }
-  if (status.isOk() && png.good()) status = writer.finish();
+  if (status.isOk()) status = writer.finish();
   return status;
 }
 

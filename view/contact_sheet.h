@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
-#include <ostream>
 
 #include "colour/rgb.h"
-#include "formats/file_report.h"
+#include "formats/table_reader.h"
+#include "io/byte_sink.h"
 #include "io/status.h"
+#include "view/file_report.h"
 #include "view/sheet_layout.h"
 
 namespace zendrel {
@@ -21,18 +21,17 @@ inline constexpr Rgb kDamageMark = {240, 0, 0};
 inline constexpr std::uint64_t kCheckSize = 8;  // sides of the checkerboard's squares
 inline constexpr std::uint64_t kMarkWidth = 2;  // of the frame around a damaged image
 
-// Draws the images of `report`, read from `file`, where `layout` (made with
-// the same `scale`, and within kSheetLimit) places them, and writes the
+// Draws the images of `report`, read through `reader`, where `layout` (made
+// with the same `scale`, and within kSheetLimit) places them, and writes the
 // sheet as an 8-bit RGB PNG to `png`. Each image is drawn row by row, its
 // first `width` pixels its top row, each pixel `scale` × `scale`; sprite
 // files through the palette of `drawAs`, image files read as `drawAs`.
 // Pixels the file lacks show the background, and each image that is not
 // sound gets a frame of kDamageMark in the gap around it. Memory grows with
-// the sheet's width, not its height. Damaged when `file` yields less than
-// `report` promised (it changed meanwhile); IoError when the picture cannot
-// be made. Stops early with ok when `png` fails: the caller learns that from
-// the stream.
-Status drawContactSheet(std::istream& file, const FileReport& report, const SheetLayout& layout,
-                        PixelFormat drawAs, std::uint64_t scale, std::ostream& png);
+// the sheet's width, not its height. Damaged when the file yields less than
+// `report` promised (it changed meanwhile); the first failure of `png`, or of
+// making the picture, otherwise.
+Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
+                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png);
 
 }  // namespace zendrel

@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "formats/image_reader.h"
-#include "formats/sprite_reader.h"
+#include "tests/claimed_size_file.h"
+#include "tests/inspected_file.h"
 #include "tests/png_pixels.h"
 #include "tests/sprite_files.h"
 
@@ -21,31 +19,16 @@ constexpr Rgb kBlack = {0, 0, 0};
 constexpr Rgb kIndex11 = {16, 8, 8};    // 0x1041: red 2, green 2, blue 1
 constexpr Rgb kIndex14 = {24, 36, 49};  // 0x1926: red 3, green 9, blue 6
 
-FileReport inspect(const std::string& bytes, FileKind kind) {
-  std::istringstream in(bytes);
-  FileReport report;
-  EXPECT_TRUE(
-      (kind == FileKind::Sprite ? inspectSpriteFile(in, report) : inspectImageFile(in, report))
-          .isOk());
-  return report;
-}
-
-// Draws the sheet of `report`, reading the images from `bytes`.
-Status drawInto(const std::string& bytes, const FileReport& report, PixelFormat drawAs,
-                std::uint64_t scale, std::string& png) {
-  std::istringstream in(bytes);
-  std::ostringstream out;
-  Status status =
-      drawContactSheet(in, report, layOutSheet(report.images, scale), drawAs, scale, out);
-  png = out.str();
-  return status;
-}
-
+// Draws the sheet of the file `bytes`, read as `kind`.
 Picture draw(const std::string& bytes, FileKind kind, PixelFormat drawAs = PixelFormat::Rgb565,
              std::uint64_t scale = 1) {
-  std::string png;
-  EXPECT_TRUE(drawInto(bytes, inspect(bytes, kind), drawAs, scale, png).isOk());
-  return testing::decodePng(png);
+  testing::InspectedFile file(bytes, kind);
+  const FileReport& report = file.report();
+  MemorySink png;
+  EXPECT_TRUE(
+      drawContactSheet(file.reader(), report, layOutSheet(report.images, scale), drawAs, scale, png)
+          .isOk());
+  return testing::decodePng(png.bytes());
 }
 
 // The checkerboard: 8-pixel squares, light in the top left corner.
@@ -166,12 +149,20 @@ TEST(ContactSheetTest, NoPixelsGiveAnEmptyCheckerboard) {
   }
 }
 
+// The file shrinks between reading its table and drawing its images.
 TEST(ContactSheetTest, AFileShorterThanItsReportIsDamage) {
-  const FileReport report = inspect(kSprite, FileKind::Sprite);
-  std::string png;
-  const Status status = drawInto(kSprite.substr(0, 20), report, PixelFormat::Rgb565, 1, png);
+  testing::ClaimedSizeFile shrunk(kSprite.data(), 20, kSprite.size());
+  std::istream in(&shrunk);
+  SpriteReader reader(in);
+  FileReport report;
+  ASSERT_TRUE(inspectSpriteFile(reader, report).isOk());
+  ASSERT_TRUE(report.isSound());
+  MemorySink png;
+  const Status status =
+      drawContactSheet(reader, report, layOutSheet(report.images, 1), PixelFormat::Rgb565, 1, png);
   EXPECT_EQ(status.code(), Status::Code::Damaged);
-  EXPECT_EQ(status.detail(), "it changed while it was read");
+  EXPECT_EQ(status.detail(),
+            "image 1: only 0 bytes of its 1 could be read; the file changed while it was read");
 }
 
 }  // namespace

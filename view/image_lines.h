@@ -4,27 +4,29 @@
 
 #include <array>
 #include <cstdint>
-#include <istream>
 #include <vector>
 
 #include "colour/rgb.h"
-#include "formats/file_report.h"
+#include "formats/table_reader.h"
+#include "io/status.h"
+#include "view/file_report.h"
 
 namespace zendrel {
 
 class ImageLines {
  public:
-  // Reads from `file`, of the kind `kind`. Sprite files' palette indices go
-  // through the palette of `drawAs`; image files' 16-bit values are read as
-  // `drawAs`, whatever their format flag says.
-  ImageLines(std::istream& file, FileKind kind, PixelFormat drawAs);
+  // Reads through `reader`, of a file of the kind `kind`. Sprite files'
+  // palette indices go through the palette of `drawAs`; image files' 16-bit
+  // values are read as `drawAs`, whatever their format flag says.
+  ImageLines(TableReader& reader, FileKind kind, PixelFormat drawAs);
 
-  // Reads `count` pixels of the image `header` describes, from its pixel
-  // `first` on, into `into`. False when the file yields fewer.
-  bool read(const ImageHeader& header, std::uint64_t first, std::size_t count, Rgb* into);
+  // Reads `count` pixels of image `number`, described by `header`, from its
+  // pixel `first` on, into `into`. Damaged when the file yields fewer.
+  Status read(std::size_t number, const ImageHeader& header, std::uint64_t first, std::size_t count,
+              Rgb* into);
 
  private:
-  std::istream& file_;
+  TableReader& reader_;
   FileKind kind_;
   PixelFormat drawAs_;
   std::array<Rgb, 256> palette_;  // sprite files: every index's colour

@@ -18,7 +18,7 @@ Status PngWriter::start(std::uint32_t width, std::uint32_t height) {
   png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
   if (png_ != nullptr) info_ = png_create_info_struct(png_);
   if (info_ == nullptr) return Status::noMemory("the picture writer could not be set up");
-  png_set_write_fn(png_, &out_, writeData, flushData);
+  png_set_write_fn(png_, this, writeData, flushData);
   width_ = width;
   height_ = height;
   return guarded(
@@ -43,7 +43,9 @@ Status PngWriter::finish() {
 
 Status PngWriter::guarded(Step step, const std::uint8_t* row) {
   // libpng can report an error only by a jump out of its own frames.
-  if (setjmp(jump_) != 0) return Status::ioError(message_);  // NOLINT(cert-err52-cpp)
+  if (setjmp(jump_) != 0) {  // NOLINT(cert-err52-cpp)
+    return written_.isOk() ? Status::ioError(message_) : written_;
+  }
   step(*this, row);
   return Status::ok();
 }
@@ -55,8 +57,9 @@ void PngWriter::onError(png_structp png, png_const_charp message) {
 }
 
 void PngWriter::writeData(png_structp png, png_bytep data, std::size_t length) {
-  auto* out = static_cast<std::ostream*>(png_get_io_ptr(png));
-  out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+  auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
+  writer->written_ = writer->out_.write(data, length);
+  if (!writer->written_.isOk()) png_error(png, "the picture could not be written");
 }
 
 }  // namespace zendrel

@@ -6,26 +6,25 @@
 
 #include <csetjmp>
 #include <cstdint>
-#include <ostream>
 
+#include "io/byte_sink.h"
 #include "io/status.h"
 
 namespace zendrel {
 
 class PngWriter {
  public:
-  // Writes to `out`, which must not throw; a failure of `out` shows in its
-  // own state, not here.
-  explicit PngWriter(std::ostream& out) : out_(out) {}
+  // Writes to `out`, which must not throw.
+  explicit PngWriter(ByteSink& out) : out_(out) {}
   ~PngWriter();
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
 
   // Writes the picture's header for `width` × `height` pixels (each 1 to
   // 2^31 - 1). Then exactly `height` calls of writeRow and one of finish.
-  // Each returns IoError with libpng's message when libpng fails (NoMemory
-  // when start cannot set libpng up); after a failure only the destructor
-  // may be called.
+  // Each returns the first failure of `out`, or IoError with libpng's
+  // message when libpng fails (NoMemory when start cannot set libpng up);
+  // after a failure only the destructor may be called.
   Status start(std::uint32_t width, std::uint32_t height);
   // Writes one row: `width` pixels of red, green and blue bytes.
   Status writeRow(const std::uint8_t* rgb);
@@ -40,7 +39,8 @@ class PngWriter {
   static void writeData(png_structp png, png_bytep data, std::size_t length);
   static void flushData(png_structp /*png*/) {}
 
-  std::ostream& out_;
+  ByteSink& out_;
+  Status written_;  // the first failure of out_
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   std::uint32_t width_ = 0;

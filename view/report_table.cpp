@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "formats/file_bytes.h"
-#include "formats/image_reader.h"
+#include "formats/image_format.h"
+#include "io/counted.h"
 
 namespace zendrel {
 namespace {
@@ -25,8 +25,8 @@ void printStatus(const FileReport& report, std::ostream& out) {
   for (const std::string& problem : report.problems) out << "status  damaged: " << problem << '\n';
   const std::size_t damaged = report.damagedImages();
   if (damaged > 0) {
-    out << "status  damaged: " << damaged << " of " << report.images.size()
-        << (report.images.size() == 1 ? " image" : " images") << '\n';
+    out << "status  damaged: " << damaged << " of "
+        << counted(report.images.size(), "image", "images") << '\n';
   }
   if (report.isSound()) out << "status  ok\n";
 }
@@ -83,8 +83,7 @@ void printRows(const FileReport& report, std::ostream& out) {
     appendCells({std::to_string(row[0]), std::to_string(row[1]), std::to_string(row[2]),
                  std::to_string(row[3]), std::to_string(row[4])},
                 widths, line);
-    const std::string problems = describeImageProblems(report, report.images[k]);
-    out << line << (problems.empty() ? "ok" : problems) << '\n';
+    out << line << report.images[k].status() << '\n';
   }
 }
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "formats/file_report.h"
+#include "view/file_report.h"
 
 namespace zendrel {
 

@@ -5,21 +5,16 @@
 
 #include <sstream>
 
-#include "formats/image_reader.h"
-#include "formats/sprite_reader.h"
+#include "tests/inspected_file.h"
 #include "tests/sprite_files.h"
 
 namespace zendrel {
 namespace {
 
 std::string tableOf(const std::string& bytes, FileKind kind) {
-  std::istringstream in(bytes);
-  FileReport report;
-  const Status status =
-      kind == FileKind::Sprite ? inspectSpriteFile(in, report) : inspectImageFile(in, report);
-  EXPECT_TRUE(status.isOk());
+  const testing::InspectedFile file(bytes, kind);
   std::ostringstream out;
-  printReportTable(report, "the/file", out);
+  printReportTable(file.report(), "the/file", out);
   return out.str();
 }
 
@@ -39,20 +34,20 @@ TEST(ReportTableTest, SoundSpriteFile) {
 TEST(ReportTableTest, DamagedImageFile) {
   std::string bytes = testing::twoImageFile555().substr(0, 29);
   bytes[0] = 9;
-  EXPECT_EQ(
-      tableOf(bytes, FileKind::Image),
-      "file    the/file\n"
-      "kind    image file\n"
-      "size    29 bytes\n"
-      "format  unknown (flag 9)\n"
-      "images  2\n"
-      "status  damaged: its format flag is 9, neither 1 (565) nor 0 (555)\n"
-      "status  damaged: it is 29 bytes long, but 2 images of 4 pixels take 30 bytes\n"
-      "status  damaged: 1 of 2 images\n"
-      "\n"
-      "index  offset  width  height  pixels  status\n"
-      "    0      22      2       1       2  ok\n"
-      "    1      26      1       2       2  needs bytes 26 to 29, 1 past the end of the file\n");
+  EXPECT_EQ(tableOf(bytes, FileKind::Image),
+            "file    the/file\n"
+            "kind    image file\n"
+            "size    29 bytes\n"
+            "format  unknown (flag 9)\n"
+            "images  2\n"
+            "status  damaged: its format flag is 9, neither 1 (565) nor 0 (555)\n"
+            "status  damaged: it is 29 bytes long, but 2 images of 4 pixels take 30 bytes\n"
+            "status  damaged: 1 of 2 images\n"
+            "\n"
+            "index  offset  width  height  pixels  status\n"
+            "    0      22      2       1       2  ok\n"
+            "    1      26      1       2       2  needs bytes 26 to 29, but the file is 29 bytes "
+            "long\n");
 }
 
 TEST(ReportTableTest, ColumnsGrowWithTheirWidestEntry) {
@@ -61,7 +56,7 @@ TEST(ReportTableTest, ColumnsGrowWithTheirWidestEntry) {
   EXPECT_EQ(table.substr(table.find("index")),
             "index      offset  width  height      pixels  status\n"
             "    0  4000000000  65535   65535  4294836225  needs bytes 4000000000 to 8294836224, "
-            "all past the end of the file\n"
+            "but the file is 18 bytes long\n"
             "    1           7      0     300           0  ok\n");
 }
 

@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-#include "formats/image_reader.h"
-#include "formats/sprite_reader.h"
+#include "formats/image_format.h"
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
+#include "view/file_report.h"
 #include "view/report_table.h"
 #include "view/sheet_layout.h"
 
@@ -46,25 +46,33 @@ PixelFormat drawingFormat(const ViewOptions& options, const FileReport& report) 
   return PixelFormat::Rgb565;
 }
 
-Status inspect(std::istream& file, FileKind kind, FileReport& report) {
-  return kind == FileKind::Sprite ? inspectSpriteFile(file, report)
-                                  : inspectImageFile(file, report);
-}
-
 std::string sizeOf(const SheetLayout& layout) {
   return std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels";
 }
 
-std::string describeSheetFailure(const Status& status, const ViewOptions& options) {
-  if (status.code() == Status::Code::Damaged) {
-    return "Could not read " + kindName(options.kind) + " file: " + options.file + ": " +
-           status.detail();
+// Says how drawing the sheet ended, in its one line; true when it was written.
+bool endSheet(const Status& status, const ViewOptions& options, const SheetLayout& layout,
+              PixelFormat format, Console& console) {
+  switch (status.code()) {
+    case Status::Code::Ok:
+      console.say("Contact sheet written: " + options.sheet + " (" + sizeOf(layout) +
+                  ", drawn as " + formatName(format) + ")");
+      return true;
+    case Status::Code::Damaged:
+      console.complain("Could not read " + kindName(options.kind) + " file: " + options.file +
+                       ": " + status.detail());
+      return false;
+    case Status::Code::TooLarge:
+    case Status::Code::NoMemory:
+    case Status::Code::IoError:
+      console.complain("Could not write contact sheet: " + options.sheet + ": " + status.detail());
+      return false;
   }
-  return "Could not write contact sheet: " + options.sheet + ": " + status.detail();
+  return false;
 }
 
 // Writes the contact sheet; false, after saying why, when it was not written.
-bool writeSheet(const ViewOptions& options, std::istream& file, const FileReport& report,
+bool writeSheet(const ViewOptions& options, TableReader& reader, const FileReport& report,
                 Console& console) {
   const SheetLayout layout = layOutSheet(report.images, options.scale);
   if (!layout.fitsLimit()) {
@@ -74,20 +82,14 @@ bool writeSheet(const ViewOptions& options, std::istream& file, const FileReport
     return false;
   }
   OutputFile sheet;
-  if (!sheet.create(options.sheet)) {
+  if (!sheet.create(options.sheet).isOk()) {
     console.complain("Could not create contact sheet: " + options.sheet);
     return false;
   }
   const PixelFormat format = drawingFormat(options, report);
-  Status status = drawContactSheet(file, report, layout, format, options.scale, sheet.stream());
+  Status status = drawContactSheet(reader, report, layout, format, options.scale, sheet);
   if (status.isOk()) status = sheet.commit();
-  if (!status.isOk()) {
-    console.complain(describeSheetFailure(status, options));
-    return false;
-  }
-  console.say("Contact sheet written: " + options.sheet + " (" + sizeOf(layout) + ", drawn as " +
-              formatName(format) + ")");
-  return true;
+  return endSheet(status, options, layout, format, console);
 }
 
 int usageError(const std::string& error, Console& console) {
@@ -97,26 +99,39 @@ int usageError(const std::string& error, Console& console) {
   return kViewUsage;
 }
 
+// Prints the table of the file `reader` reads and, when asked, draws its
+// sheet; `inspected` is how reading its table went.
+int show(const ViewOptions& options, TableReader& reader, const Status& inspected,
+         const FileReport& report, std::ostream& out, Console& console) {
+  if (!inspected.isOk()) {
+    console.complain("Could not read " + kindName(options.kind) + " file: " + options.file + ": " +
+                     inspected.detail());
+    return kViewDamaged;
+  }
+  printReportTable(report, options.file, out);
+  out.flush();
+  const bool written = options.sheet.empty() || writeSheet(options, reader, report, console);
+  return report.isSound() && written ? kViewSound : kViewDamaged;
+}
+
 int view(const ViewOptions& options, std::ostream& out, Console& console) {
-  const std::string kind = kindName(options.kind);
   std::ifstream file;
-  if (!openRegularFile(options.file, file)) {
-    console.complain("Could not open " + kind + " file: " + options.file);
+  if (!openRegularFile(options.file, file).isOk()) {
+    console.complain("Could not open " + kindName(options.kind) + " file: " + options.file);
     return kViewDamaged;
   }
   if (!options.sheet.empty() && sameFile(options.file, options.sheet)) {
     return usageError("Contact sheet would replace the file it shows: " + options.sheet, console);
   }
   FileReport report;
-  const Status status = inspect(file, options.kind, report);
-  if (!status.isOk()) {
-    console.complain("Could not read " + kind + " file: " + options.file + ": " + status.detail());
-    return kViewDamaged;
+  if (options.kind == FileKind::Sprite) {
+    SpriteReader reader(file);
+    const Status status = inspectSpriteFile(reader, report);
+    return show(options, reader, status, report, out, console);
   }
-  printReportTable(report, options.file, out);
-  out.flush();
-  const bool written = options.sheet.empty() || writeSheet(options, file, report, console);
-  return report.isSound() && written ? kViewSound : kViewDamaged;
+  ImageReader reader(file);
+  const Status status = inspectImageFile(reader, report);
+  return show(options, reader, status, report, out, console);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST(ViewRunTest, TablesAndExitStatusesOfSoundAndDamagedFiles) {
        "    1      20      1       2       2  ok\n"},
       {"cut.spr", 1,
        "kind    sprite file\nsize    21 bytes\nimages  2\nstatus  damaged: 1 of 2 images\n",
-       "    1      20      1       2       2  needs bytes 20 to 21, 1 past the end of the file\n"},
+       "    1      20      1       2       2  needs bytes 20 to 21, but the file is 21 bytes "
+       "long\n"},
       {"sound.s16", 0, "kind    image file\nsize    30 bytes\nformat  565\nimages  2\nstatus  ok\n",
        "    1      26      1       2       2  ok\n"},
       {"long.S16", 1,

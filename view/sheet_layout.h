@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/file_report.h"
+#include "view/file_report.h"
 
 namespace zendrel {
 

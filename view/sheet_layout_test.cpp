@@ -13,7 +13,8 @@ std::vector<ImageReport> imagesOf(const std::vector<std::pair<int, int>>& sizes)
   std::vector<ImageReport> images;
   images.reserve(sizes.size());
   for (auto [width, height] : sizes) {
-    images.push_back({{0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)}});
+    images.push_back(
+        {{0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)}, 0, {}});
   }
   return images;
 }

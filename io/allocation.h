@@ -1,0 +1,51 @@
+// Allocating memory whose size a file decides: the one place where running
+// out of memory is caught and becomes a Status that names the allocation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "io/counted.h"
+#include "io/status.h"
+
+namespace zendrel {
+
+// NoMemory: "<what> need(s) <bytes> bytes of memory, more than could be had";
+// `what` names the items and their number ("its 5 pixels"), `singular` says
+// which verb goes with it.
+inline Status outOfMemory(const std::string& what, bool singular, std::uint64_t bytes) {
+  return Status::noMemory(what + (singular ? " needs " : " need ") + byteCount(bytes) +
+                          " of memory, more than could be had");
+}
+
+// Reserves room for `count` elements in `list`; NoMemory, as outOfMemory
+// words it, when the memory cannot be had.
+template <typename T>
+Status reserveRoom(std::vector<T>& list, std::uint64_t count, const std::string& what,
+                   bool singular) {
+  try {
+    list.reserve(count);
+    return Status::ok();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return outOfMemory(what, singular, count * sizeof(T));
+}
+
+// A block of `count` bytes whose contents are left as they are; NoMemory, as
+// outOfMemory words it, when it cannot be had.
+inline Status allocateBytes(std::unique_ptr<std::uint8_t[]>& block, std::uint64_t count,
+                            const std::string& what, bool singular) {
+  try {
+    block = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    return Status::ok();
+  } catch (const std::bad_alloc&) {
+  }
+  return outOfMemory(what, singular, count);
+}
+
+}  // namespace zendrel
