@@ -14,7 +14,7 @@ seconds=$2
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZENDREL_FUZZ=ON \
+  cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZENDREL_FUZZ=ON -DZENDREL_WERROR=ON \
     -DZENDREL_BENCHMARKS=OFF
 fi
 cmake --build "$build" -j2 --target zendrel_convert_fuzzer zendrel_table_fuzzer zendrel_fuzz_seeds
