@@ -48,7 +48,7 @@ int endConversion(const Status& status, const std::string& spritePath, const std
 }
 
 int convertFile(const std::string& spritePath, const std::string& imagePath, PixelFormat format,
-                Console& console) {
+                FileSystem& fileSystem, Console& console) {
   std::ifstream sprite;
   if (!openRegularFile(spritePath, sprite).isOk()) {
     console.complain("Could not open sprite file: " + spritePath);
@@ -58,7 +58,7 @@ int convertFile(const std::string& spritePath, const std::string& imagePath, Pix
     console.complain("Sprite file and image file are the same file: " + imagePath);
     return kExitFailure;
   }
-  OutputFile image;
+  OutputFile image(fileSystem);
   if (!image.create(imagePath).isOk()) {
     console.complain("Could not create image file: " + imagePath);
     return kExitFailure;
@@ -71,7 +71,8 @@ int convertFile(const std::string& spritePath, const std::string& imagePath, Pix
 
 }  // namespace
 
-int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               FileSystem& fileSystem) {
   Console console(out, err);
   console.say(kBanner);
   if (args.size() == 1 && args[0] == "--version") return kExitSuccess;
@@ -85,7 +86,8 @@ int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitUsage;
   }
   const bool is555 = args.size() == 3 && args[2] == "555";
-  return convertFile(args[0], args[1], is555 ? PixelFormat::Rgb555 : PixelFormat::Rgb565, console);
+  const PixelFormat format = is555 ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
+  return convertFile(args[0], args[1], format, fileSystem, console);
 }
 
 }  // namespace zendrel

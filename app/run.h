@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "io/file_system.h"
+
 namespace zendrel {
 
 enum ExitStatus : int {
@@ -15,8 +17,10 @@ enum ExitStatus : int {
 };
 
 // Runs the program with `args`, the command-line arguments after the
-// program's name, writing console lines to `out` and `err`. Returns the exit
-// status. The image file appears only after a complete conversion.
-int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// program's name, writing console lines to `out` and `err` and the image file
+// through `fileSystem`. Returns the exit status. The image file appears only
+// after a complete conversion.
+int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               FileSystem& fileSystem = FileSystem::machine());
 
 }  // namespace zendrel

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/failing_file_system.h"
 #include "tests/sprite_files.h"
 #include "tests/temp_dir.h"
 #include "tests/zendrel_lines.h"
@@ -39,10 +40,10 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
   return os << o.status << " [" << o.out << "] [" << o.err << "]";
 }
 
-Outcome run(const std::vector<std::string>& args) {
+Outcome run(const std::vector<std::string>& args, FileSystem& fileSystem = FileSystem::machine()) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = runZendrel(args, out, err);
+  const int status = runZendrel(args, out, err, fileSystem);
   return {status, out.str(), err.str()};
 }
 
@@ -189,6 +190,36 @@ TEST(RunTest, FailedConversionsLeaveTheTargetAlone) {
       run({dir / "in.spr", "/dev/full"}),
       (Outcome{1, kStarted, "Could not write image file: /dev/full: No space left on device\n"}));
   EXPECT_EQ(dir.entries(), (Entries{"in.spr", "damaged.spr", "huge.spr", "out.s16"}));
+}
+
+// Whichever call of the output file fails, the run says so in one line and
+// the earlier image file stays as it was, with no temporary file beside it.
+TEST(RunTest, FailingSystemCallsLeaveTheTargetAlone) {
+  using Call = testing::FailingFileSystem::Call;
+  TempDir dir;
+  writeFile(dir / "in.spr", testing::twoImageSprite());
+  writeFile(dir / "out.s16", kEarlier);
+  const std::string notCreated = "Could not create image file: " + (dir / "out.s16");
+  const std::string notWritten = "Could not write image file: " + (dir / "out.s16") + ": ";
+  struct Case {
+    Call call;
+    int error;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {Call::Mkostemp, ENOSPC, kBanner, notCreated},
+      {Call::Fchmod, EPERM, kBanner, notCreated},
+      {Call::Write, ENOSPC, kStarted, notWritten + "No space left on device"},
+      {Call::Close, EIO, kStarted, notWritten + "Input/output error"},
+      {Call::Rename, EXDEV, kStarted, notWritten + "Invalid cross-device link"},
+  };
+  for (const Case& c : cases) {
+    testing::FailingFileSystem failing(c.call, c.error);
+    EXPECT_EQ(run({dir / "in.spr", dir / "out.s16"}, failing), (Outcome{1, c.out, c.err + "\n"}));
+    EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
+    EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
+  }
 }
 
 // The first image lies 2 GiB and 5 bytes into a sparse file, the second right

@@ -23,7 +23,7 @@ Status SpriteReader::readTable(DamageReporter& reporter) {
 
 Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers) {
   FirstDamage damage;
-  const Status status = sprite.readTable(damage);
+  Status status = sprite.readTable(damage);
   if (!status.isOk()) return status;
   if (damage.first()) return Status::damaged(describe(*damage.first()));
   headers.insert(headers.end(), sprite.headers().begin(), sprite.headers().end());

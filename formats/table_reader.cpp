@@ -61,7 +61,7 @@ void TableReader::checkBytes(std::size_t number, const ImageHeader& header,
   report(reporter, {number, "needs " + bytesPastTheEnd(header.offset, bytes, fileSize_)});
 }
 
-void TableReader::report(DamageReporter& reporter, Damage damage) {
+void TableReader::report(DamageReporter& reporter, const Damage& damage) {
   if (!stopped_ && !reporter.onDamage(damage)) stopped_ = true;
 }
 

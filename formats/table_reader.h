@@ -58,7 +58,7 @@ class TableReader {
   // Reports image `number` when it has pixels whose bytes run past the end.
   void checkBytes(std::size_t number, const ImageHeader& header, DamageReporter& reporter);
   // Passes `damage` on; once the reporter says stop, stopped() is true.
-  void report(DamageReporter& reporter, Damage damage);
+  void report(DamageReporter& reporter, const Damage& damage);
 
   bool stopped() const { return stopped_; }
   const std::uint8_t* preamble() const { return preamble_.data(); }

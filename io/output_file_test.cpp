@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "tests/failing_file_system.h"
 #include "tests/temp_dir.h"
 
 namespace zendrel {
@@ -31,40 +32,6 @@ Status writeAndCommit(const std::string& path, const std::string& bytes,
   if (status.isOk()) status = file.write(bytes.data(), bytes.size());
   return status.isOk() ? file.commit() : status;
 }
-
-// The machine's file system, but for one call that fails with `error`.
-class FailingFileSystem : public FileSystem {
- public:
-  enum class Call { Mkostemp, Write, Fchmod, Close, Rename };
-  FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
-
-  int mkostemp(char* pathTemplate, int flags) override {
-    return fails(Call::Mkostemp) ? -1 : FileSystem::mkostemp(pathTemplate, flags);
-  }
-  ssize_t write(int fd, const void* data, std::size_t size) override {
-    return fails(Call::Write) ? -1 : FileSystem::write(fd, data, size);
-  }
-  int fchmod(int fd, mode_t mode) override {
-    return fails(Call::Fchmod) ? -1 : FileSystem::fchmod(fd, mode);
-  }
-  int close(int fd) override {
-    const int result = FileSystem::close(fd);  // the descriptor is gone either way
-    return fails(Call::Close) ? -1 : result;
-  }
-  int rename(const char* from, const char* to) override {
-    return fails(Call::Rename) ? -1 : FileSystem::rename(from, to);
-  }
-
- private:
-  bool fails(Call call) const {
-    if (call != call_) return false;
-    errno = error_;
-    return true;
-  }
-
-  Call call_;
-  int error_;
-};
 
 TEST(OutputFileTest, NewFileAppearsOnCommitWithUmaskedMode) {
   TempDir dir;
@@ -145,7 +112,7 @@ TEST(OutputFileTest, DevicesAreWrittenInPlace) {
 // Whichever call fails, the failure comes back with the system's reason, the
 // earlier target keeps its contents and no temporary file stays behind.
 TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
-  using Call = FailingFileSystem::Call;
+  using Call = testing::FailingFileSystem::Call;
   struct Case {
     Call call;
     int error;
@@ -162,7 +129,7 @@ TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
     SCOPED_TRACE(c.detail);
     TempDir dir;
     writeFile(dir / "out", "earlier");
-    FailingFileSystem failing(c.call, c.error);
+    testing::FailingFileSystem failing(c.call, c.error);
     const Status status = writeAndCommit(dir / "out", "new contents", failing);
     EXPECT_EQ(status.code(), Status::Code::IoError);
     EXPECT_EQ(status.detail(), c.detail);

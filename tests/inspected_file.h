@@ -16,13 +16,13 @@ class InspectedFile {
  public:
   InspectedFile(const std::string& bytes, FileKind kind) : in_(bytes) {
     if (kind == FileKind::Sprite) {
-      auto reader = std::make_unique<SpriteReader>(in_);
-      EXPECT_TRUE(inspectSpriteFile(*reader, report_).isOk());
-      reader_ = std::move(reader);
+      auto sprite = std::make_unique<SpriteReader>(in_);
+      EXPECT_TRUE(inspectSpriteFile(*sprite, report_).isOk());
+      reader_ = std::move(sprite);
     } else {
-      auto reader = std::make_unique<ImageReader>(in_);
-      EXPECT_TRUE(inspectImageFile(*reader, report_).isOk());
-      reader_ = std::move(reader);
+      auto image = std::make_unique<ImageReader>(in_);
+      EXPECT_TRUE(inspectImageFile(*image, report_).isOk());
+      reader_ = std::move(image);
     }
   }
 

@@ -17,7 +17,7 @@ class CollectedDamage : public DamageReporter {
 
 Status inspect(TableReader& reader, FileKind kind, FileReport& report) {
   CollectedDamage damage;
-  const Status status = reader.readTable(damage);
+  Status status = reader.readTable(damage);
   report.kind = kind;
   report.fileSize = reader.fileSize();
   report.imageCount = reader.imageCount();
@@ -48,7 +48,7 @@ Status inspectSpriteFile(SpriteReader& reader, FileReport& report) {
 }
 
 Status inspectImageFile(ImageReader& reader, FileReport& report) {
-  const Status status = inspect(reader, FileKind::Image, report);
+  Status status = inspect(reader, FileKind::Image, report);
   report.formatFlag = reader.formatFlag();
   return status;
 }

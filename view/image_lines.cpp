@@ -15,7 +15,7 @@ ImageLines::ImageLines(TableReader& reader, FileKind kind, PixelFormat drawAs)
 Status ImageLines::read(std::size_t number, const ImageHeader& header, std::uint64_t first,
                         std::size_t count, Rgb* into) {
   raw_.resize(count * reader_.pixelSize());
-  const Status status = reader_.readPixels(number, header, first, count, raw_.data());
+  Status status = reader_.readPixels(number, header, first, count, raw_.data());
   if (!status.isOk()) return status;
   if (kind_ == FileKind::Sprite) {
     for (std::size_t i = 0; i < count; ++i) into[i] = palette_[raw_[i]];

@@ -1,0 +1,45 @@
+// A file system that fails one chosen call, for tests of the output file and
+// of the programs that write through it.
+#pragma once
+
+#include <cerrno>
+
+#include "io/file_system.h"
+
+namespace zendrel::testing {
+
+// The machine's file system, but for one call that fails with `error`.
+class FailingFileSystem : public FileSystem {
+ public:
+  enum class Call { Mkostemp, Write, Fchmod, Close, Rename };
+  FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
+
+  int mkostemp(char* pathTemplate, int flags) override {
+    return fails(Call::Mkostemp) ? -1 : FileSystem::mkostemp(pathTemplate, flags);
+  }
+  ssize_t write(int fd, const void* data, std::size_t size) override {
+    return fails(Call::Write) ? -1 : FileSystem::write(fd, data, size);
+  }
+  int fchmod(int fd, mode_t mode) override {
+    return fails(Call::Fchmod) ? -1 : FileSystem::fchmod(fd, mode);
+  }
+  int close(int fd) override {
+    const int result = FileSystem::close(fd);  // the descriptor is gone either way
+    return fails(Call::Close) ? -1 : result;
+  }
+  int rename(const char* from, const char* to) override {
+    return fails(Call::Rename) ? -1 : FileSystem::rename(from, to);
+  }
+
+ private:
+  bool fails(Call call) const {
+    if (call != call_) return false;
+    errno = error_;
+    return true;
+  }
+
+  Call call_;
+  int error_;
+};
+
+}  // namespace zendrel::testing
