@@ -16,8 +16,8 @@ namespace {
 
 // The pixel list for `pixelCount` pixels, with its memory reserved at once.
 Status reservePixels(PixelList& pixels, std::uint64_t pixelCount) {
-  Status status = reserveRoom(pixels, pixelCount, "its " + counted(pixelCount, "pixel", "pixels"),
-                              pixelCount == 1);
+  Status status = reserveRoom(pixels, pixelCount,
+                              [&] { return "its " + counted(pixelCount, "pixel", "pixels"); });
   if (status.isOk()) {
     adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelList::value_type));
   }

@@ -30,19 +30,14 @@ Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers) 
   return Status::ok();
 }
 
-Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,
-                 PixelFormat format, PixelList& pixels) {
-  const std::uint64_t n = header.pixelCount();
-  if (n == 0) return Status::ok();
-  std::unique_ptr<std::uint8_t[]> indices;
-  const std::string what =
-      "image " + std::to_string(number) + "'s " + counted(n, "index byte", "index bytes");
-  Status status = allocateBytes(indices, n, what, n == 1);
-  if (status.isOk()) status = sprite.readPixels(number, header, 0, n, indices.get());
-  if (!status.isOk()) return status;
-  // Converting a block at a time into a small buffer and appending that
-  // writes the new part of the list once; resizing the list first would fill
-  // it with zeros and then write it again.
+namespace {
+
+// Appends the pixel values of `n` palette indices in `format` to `pixels`.
+// Converting a block at a time into a small buffer and appending that writes
+// the new part of the list once; resizing the list first would fill it with
+// zeros and then write it again.
+void appendPixels(const std::uint8_t* indices, std::uint64_t n, PixelFormat format,
+                  PixelList& pixels) {
   const Palette& palette = paletteOf(format);
   std::array<PixelList::value_type, 4096> block;
   for (std::uint64_t done = 0; done < n;) {
@@ -53,7 +48,27 @@ Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& he
     pixels.insert(pixels.end(), block.begin(), block.begin() + take);
     done += take;
   }
-  return Status::ok();
+}
+
+}  // namespace
+
+Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,
+                 PixelFormat format, PixelList& pixels) {
+  const std::uint64_t n = header.pixelCount();
+  // Small images, the common case of sprites and glyphs, need no memory of
+  // their own for their index bytes.
+  std::array<std::uint8_t, 4096> small;
+  std::unique_ptr<std::uint8_t[]> large;
+  Status status;
+  if (n > small.size()) {
+    status = allocateBytes(large, n, [&] {
+      return "image " + std::to_string(number) + "'s " + counted(n, "index byte", "index bytes");
+    });
+  }
+  std::uint8_t* indices = large ? large.get() : small.data();
+  if (status.isOk() && n > 0) status = sprite.readPixels(number, header, 0, n, indices);
+  if (status.isOk()) appendPixels(indices, n, format, pixels);
+  return status;
 }
 
 }  // namespace zendrel

@@ -16,8 +16,7 @@ std::uint64_t TableReader::presentPixels(const ImageHeader& header) const {
 
 Status TableReader::readPixels(std::size_t number, const ImageHeader& header, std::uint64_t first,
                                std::uint64_t count, std::uint8_t* into) {
-  return read(header.offset + first * layout_.pixelSize, count * layout_.pixelSize, into,
-              "image " + std::to_string(number));
+  return read(header.offset + first * layout_.pixelSize, count * layout_.pixelSize, into, number);
 }
 
 Status TableReader::readPreamble(DamageReporter& reporter) {
@@ -30,7 +29,7 @@ Status TableReader::readPreamble(DamageReporter& reporter) {
                                         " " + bytesPastTheEnd(0, layout_.tableStart, fileSize_)});
     return Status::ok();
   }
-  Status status = read(0, layout_.tableStart, preamble_.data(), layout_.preambleName);
+  Status status = read(0, layout_.tableStart, preamble_.data(), kPreamble);
   if (status.isOk()) count_ = loadLe16(preamble_.data() + layout_.countPosition());
   return status;
 }
@@ -45,7 +44,7 @@ Status TableReader::readEntries(DamageReporter& reporter) {
     if (stopped_) return Status::ok();
   }
   std::vector<std::uint8_t> table(whole * kHeaderEntrySize);
-  Status status = read(layout_.tableStart, table.size(), table.data(), "the header table");
+  Status status = read(layout_.tableStart, table.size(), table.data(), kTable);
   if (!status.isOk()) return status;
   headers_.reserve(whole);
   for (std::uint64_t k = 0; k < whole; ++k) {
@@ -66,7 +65,7 @@ void TableReader::report(DamageReporter& reporter, const Damage& damage) {
 }
 
 Status TableReader::read(std::uint64_t position, std::uint64_t count, std::uint8_t* into,
-                         const std::string& subject) {
+                         std::size_t part) {
   // A seek empties the stream's buffer, and even asking a file stream where
   // it stands costs a system call; reads that follow one another need neither.
   if (position != position_) file_.seekg(static_cast<std::streamoff>(position));
@@ -74,6 +73,9 @@ Status TableReader::read(std::uint64_t position, std::uint64_t count, std::uint8
   const auto got = static_cast<std::uint64_t>(file_.gcount());
   if (got != count) {
     position_ = kUnknown;
+    const std::string subject = part == kPreamble ? layout_.preambleName
+                                : part == kTable  ? "the header table"
+                                                  : "image " + std::to_string(part);
     return Status::damaged(subject + ": only " + byteCount(got) + " of its " +
                            std::to_string(count) +
                            " could be read; the file changed while it was read");

@@ -64,9 +64,13 @@ class TableReader {
   const std::uint8_t* preamble() const { return preamble_.data(); }
 
  private:
-  // Reads `count` bytes at `position`; `subject` names them in the message.
-  Status read(std::uint64_t position, std::uint64_t count, std::uint8_t* into,
-              const std::string& subject);
+  // What read() reads: the preamble, the table, or the number of an image.
+  static constexpr std::size_t kPreamble = ~std::size_t{0};
+  static constexpr std::size_t kTable = kPreamble - 1;
+
+  // Reads `count` bytes of `part` at `position`; Damaged, naming the part,
+  // on a short read.
+  Status read(std::uint64_t position, std::uint64_t count, std::uint8_t* into, std::size_t part);
 
   static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
 

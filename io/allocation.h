@@ -22,30 +22,30 @@ inline Status outOfMemory(const std::string& what, bool singular, std::uint64_t 
                           " of memory, more than could be had");
 }
 
-// Reserves room for `count` elements in `list`; NoMemory, as outOfMemory
-// words it, when the memory cannot be had.
-template <typename T>
-Status reserveRoom(std::vector<T>& list, std::uint64_t count, const std::string& what,
-                   bool singular) {
+// Reserves room for `count` elements in `list`; when the memory cannot be
+// had, NoMemory as outOfMemory words it, with `what()` naming the elements.
+template <typename T, typename What>
+Status reserveRoom(std::vector<T>& list, std::uint64_t count, What what) {
   try {
     list.reserve(count);
     return Status::ok();
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  return outOfMemory(what, singular, count * sizeof(T));
+  return outOfMemory(what(), count == 1, count * sizeof(T));
 }
 
-// A block of `count` bytes whose contents are left as they are; NoMemory, as
-// outOfMemory words it, when it cannot be had.
-inline Status allocateBytes(std::unique_ptr<std::uint8_t[]>& block, std::uint64_t count,
-                            const std::string& what, bool singular) {
+// A block of `count` bytes whose contents are left as they are; when it
+// cannot be had, NoMemory as outOfMemory words it, with `what()` naming the
+// bytes.
+template <typename What>
+Status allocateBytes(std::unique_ptr<std::uint8_t[]>& block, std::uint64_t count, What what) {
   try {
     block = std::make_unique_for_overwrite<std::uint8_t[]>(count);
     return Status::ok();
   } catch (const std::bad_alloc&) {
   }
-  return outOfMemory(what, singular, count);
+  return outOfMemory(what(), count == 1, count);
 }
 
 }  // namespace zendrel
