@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/convert.h"
+#include "formats/image_reader.h"
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
@@ -41,10 +42,23 @@ int endConversion(const Status& status, const std::string& spritePath, const std
       console.complain("Out of memory: " + spritePath + ": " + detail);
       return kExitFailure;
     case Status::Code::IoError:
+    case Status::Code::WrongKind:
       console.complain("Could not write image file: " + imagePath + ": " + detail);
       return kExitFailure;
   }
   return kExitFailure;
+}
+
+// Creates the image file; false, after saying why, when it cannot be.
+bool createImageFile(OutputFile& image, const std::string& imagePath, Console& console) {
+  const Status created = image.create(imagePath, imageFileKind());
+  if (created.code() == Status::Code::WrongKind) {
+    console.complain("Will not replace " + imagePath + ": " + created.detail() +
+                     " (remove it first)");
+  } else if (!created.isOk()) {
+    console.complain("Could not create image file: " + imagePath);
+  }
+  return created.isOk();
 }
 
 int convertFile(const std::string& spritePath, const std::string& imagePath, PixelFormat format,
@@ -59,10 +73,7 @@ int convertFile(const std::string& spritePath, const std::string& imagePath, Pix
     return kExitFailure;
   }
   OutputFile image(fileSystem);
-  if (!image.create(imagePath).isOk()) {
-    console.complain("Could not create image file: " + imagePath);
-    return kExitFailure;
-  }
+  if (!createImageFile(image, imagePath, console)) return kExitFailure;
   console.say("Starting conversion...");
   Status status = convertSprite(sprite, image, format);
   if (status.isOk()) status = image.commit();

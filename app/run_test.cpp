@@ -27,7 +27,7 @@ using testing::kBanner;
 using testing::kConverted;
 using testing::kStarted;
 using testing::kUsage;
-const std::string kEarlier = "an earlier image file";
+const std::string kEarlier = testing::earlierImageFile();
 
 struct Outcome {
   int status;
@@ -95,7 +95,7 @@ TEST(RunTest, ConvertsAndReplacesTheEarlierFile) {
     SCOPED_TRACE(::testing::PrintToString(c.sprite) + " " + ::testing::PrintToString(c.format));
     TempDir dir;
     writeFile(dir / "in.spr", c.sprite);
-    writeFile(dir / "out.s16", std::string(100, 'x'));
+    writeFile(dir / "out.s16", kEarlier);
     std::vector<std::string> args = {dir / "in.spr", dir / "out.s16"};
     args.insert(args.end(), c.format.begin(), c.format.end());
     EXPECT_EQ(run(args), (Outcome{0, kConverted, ""}));
@@ -209,7 +209,7 @@ TEST(RunTest, FailingSystemCallsLeaveTheTargetAlone) {
   };
   const Case cases[] = {
       {Call::Mkostemp, ENOSPC, kBanner, notCreated},
-      {Call::Fchmod, EPERM, kBanner, notCreated},
+      {Call::Fchmod, EPERM, kStarted, notWritten + "Operation not permitted"},
       {Call::Write, ENOSPC, kStarted, notWritten + "No space left on device"},
       {Call::Close, EIO, kStarted, notWritten + "Input/output error"},
       {Call::Rename, EXDEV, kStarted, notWritten + "Invalid cross-device link"},
@@ -218,6 +218,35 @@ TEST(RunTest, FailingSystemCallsLeaveTheTargetAlone) {
     testing::FailingFileSystem failing(c.call, c.error);
     EXPECT_EQ(run({dir / "in.spr", dir / "out.s16"}, failing), (Outcome{1, c.out, c.err + "\n"}));
     EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
+    EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
+  }
+}
+
+// Arguments typed the wrong way round never destroy a file: only an image
+// file, or an empty file, is replaced.
+TEST(RunTest, OnlyImageFilesAreReplaced) {
+  struct Case {
+    std::string earlier;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"", true},
+      {testing::twoImageFile555(), true},
+      {testing::twoImageSprite(), false},         // the arguments swapped
+      {testing::twoImageFile565() + "x", false},  // one byte too many
+      {std::string("\x02\0\0\0\0\0", 6), false},  // flag 2
+      {"notes", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir / "in.spr", testing::twoImageSprite());
+    writeFile(dir / "out.s16", c.earlier);
+    const Outcome want = c.replaced ? Outcome{0, kConverted, ""}
+                                    : Outcome{1, kBanner,
+                                              "Will not replace " + (dir / "out.s16") +
+                                                  ": it is not an image file (remove it first)\n"};
+    EXPECT_EQ(run({dir / "in.spr", dir / "out.s16"}), want) << ::testing::PrintToString(c.earlier);
+    EXPECT_EQ(readFile(dir / "out.s16"), c.replaced ? testing::twoImageFile565() : c.earlier);
     EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
   }
 }

@@ -39,4 +39,21 @@ void ImageReader::checkImages(DamageReporter& reporter) {
                             (count == 1 ? " takes " : " take ") + byteCount(offsets.next())});
 }
 
+bool isImageFile(std::istream& file) {
+  // Damage to the file as a whole (its flag, its table, its length) tells
+  // another kind of file; damage to one image does not.
+  class WholeFileDamage : public DamageReporter {
+   public:
+    bool onDamage(const Damage& damage) override {
+      found = found || !damage.image;
+      return !found;
+    }
+    bool found = false;
+  } damage;
+  ImageReader reader(file);
+  return reader.readTable(damage).isOk() && !damage.found;
+}
+
+OutputKind imageFileKind() { return {"an image file", isImageFile}; }
+
 }  // namespace zendrel

@@ -9,6 +9,7 @@
 #include "formats/damage.h"
 #include "formats/image_format.h"
 #include "formats/table_reader.h"
+#include "io/output_file.h"
 #include "io/status.h"
 
 namespace zendrel {
@@ -35,5 +36,12 @@ class ImageReader : public TableReader {
 
   std::optional<std::uint32_t> flag_;
 };
+
+// True when `file` is an image file as far as replacing it goes: its format
+// flag is 1 or 0 and it is exactly 6 + 8 × N + 2 × P bytes long.
+bool isImageFile(std::istream& file);
+
+// What zendrel writes, for the output file's check of what it replaces.
+OutputKind imageFileKind();
 
 }  // namespace zendrel

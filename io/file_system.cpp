@@ -15,11 +15,15 @@ ssize_t FileSystem::write(int fd, const void* data, std::size_t size) {
   return ::write(fd, data, size);
 }
 
+int FileSystem::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
 int FileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
 int FileSystem::close(int fd) { return ::close(fd); }
 
 int FileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }
+
+int FileSystem::unlink(const char* path) { return ::unlink(path); }
 
 FileSystem& FileSystem::machine() {
   static FileSystem fileSystem;

@@ -16,9 +16,11 @@ class FileSystem {
 
   virtual int mkostemp(char* pathTemplate, int flags);
   virtual ssize_t write(int fd, const void* data, std::size_t size);
+  virtual int fchown(int fd, uid_t owner, gid_t group);
   virtual int fchmod(int fd, mode_t mode);
   virtual int close(int fd);
   virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);
 
   // The machine's own file system, which the programs use.
   static FileSystem& machine();

@@ -10,28 +10,70 @@
 namespace zendrel {
 namespace {
 
-// Written only outside the handler, with `armed` cleared meanwhile, so the
-// handler never sees half a path.
+// Written only while signals are held, so the handler never sees half a path.
 char pendingPath[PATH_MAX + 1];
 volatile std::sig_atomic_t armed = 0;
+volatile std::sig_atomic_t complete = 0;
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Requests to stop: signals whose default action ends the process, sent to
+// it from outside. The real-time signals are added at run time.
+constexpr int kRequests[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM,   SIGUSR1,
+                             SIGUSR2, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR};
 
-extern "C" void onInterrupt(int signal) {
+// Faults of the program itself, which must still end it by the signal (and
+// its core dump) once the temporary file is gone. Sanitizer builds leave
+// them to the sanitizers, which report them.
+#ifdef ZENDREL_SANITIZED
+constexpr int kFaults[] = {0};
+#else
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+#endif
+
+void removePending() {
   if (armed != 0) ::unlink(pendingPath);
+  armed = 0;
+}
+
+extern "C" void onRequest(int signal) {
+  if (complete != 0) return;
+  removePending();
   ::_exit(128 + signal);
+}
+
+extern "C" void onFault(int signal) {
+  removePending();
+  ::raise(signal);  // acted on, with the default action, once the handler returns
+}
+
+// Every request to stop, the real-time signals included.
+sigset_t requests() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kRequests) sigaddset(&set, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+  return set;
+}
+
+void handle(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return;
+  action.sa_handler = handler;
+  action.sa_mask = requests();  // a second request waits until the first is dealt with
+  action.sa_flags = flags;
+  ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
 
 void installSignalHandlers() {
-  for (int signal : kSignals) {
-    struct sigaction action {};
-    if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    ::sigaction(signal, &action, nullptr);
+  armed = 0;
+  complete = 0;
+  const sigset_t set = requests();
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (sigismember(&set, signal) == 1) handle(signal, onRequest, 0);
+  }
+  for (int signal : kFaults) {
+    if (signal != 0) handle(signal, onFault, SA_RESETHAND);
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -45,10 +87,13 @@ void removeOnInterrupt(const std::string& path) {
   armed = 1;
 }
 
+void completeRun() {
+  armed = 0;
+  complete = 1;
+}
+
 InterruptsHeld::InterruptsHeld() {
-  sigset_t held;
-  sigemptyset(&held);
-  for (int signal : kSignals) sigaddset(&held, signal);
+  const sigset_t held = requests();
   ::sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 

@@ -1,6 +1,11 @@
-// The programs' signal handling. When SIGINT, SIGTERM, SIGHUP or SIGPIPE
-// stops a program while an output file is being written, its temporary file
-// is removed and the program exits with 128 + the signal's number. SIGXFSZ is
+// The programs' signal handling. Every signal that would end the program and
+// that it can catch removes the temporary file of the output file being
+// written, so that none is ever left behind: a request to stop (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, ...) then ends the
+// program with 128 + the signal's number, a fault of the program (SIGSEGV,
+// SIGABRT, ...) ends it by the signal itself. Once the output has replaced
+// its target the run is complete: a request to stop is ignored from then on,
+// so that 128 + n always means the target kept its old contents. SIGXFSZ is
 // ignored, so that a write past the file size limit fails like any other
 // write and is reported.
 #pragma once
@@ -11,15 +16,22 @@
 
 namespace zendrel {
 
-// Installs the handlers; a signal that was ignored when the program started
-// (a job started in the background) stays ignored.
+// Installs the handlers, with no file to remove and the run not complete; a
+// signal that was ignored when the program started (a job started in the
+// background, nohup) stays ignored.
 void installSignalHandlers();
 
-// The temporary file to remove on interruption; empty for none.
+// The temporary file to remove on interruption; empty for none. Call it
+// while signals are held, so that a file is never created or removed without
+// the handlers knowing.
 void removeOnInterrupt(const std::string& path);
 
-// Holds the signals back while it lives, so that a file is never created
-// without being known to the handlers.
+// Marks the run complete: requests to stop no longer end the program. Call
+// it while signals are held, right after the output replaced its target.
+void completeRun();
+
+// Holds back every request to stop while it lives; one that arrives meanwhile
+// is acted on when it ends.
 class InterruptsHeld {
  public:
   InterruptsHeld();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "io/interrupt.h"
 
@@ -35,7 +36,7 @@ bool followLinks(std::filesystem::path path, std::string& resolved) {
 }
 
 // What a plain create gives a new file: 0666 less the umask.
-unsigned newFileMode() {
+mode_t newFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
@@ -48,38 +49,78 @@ std::string directoryOf(const std::string& path) {
 
 Status failure(int error) { return Status::ioError(std::strerror(error)); }
 
+// Asks the kernel whether a plain open of `path` for writing, neither
+// creating nor truncating it, would be allowed: the errno that refuses it, or
+// 0. A missing file is allowed; it will be created.
+int refusalToWrite(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  ::close(fd);
+  return 0;
+}
+
+// Ok when the regular file `path` may be replaced by a file of `kind`.
+Status checkKind(const std::string& path, const struct stat& info, const OutputKind& kind) {
+  if (info.st_size == 0) return Status::ok();
+  std::ifstream existing(path, std::ios::binary);
+  if (!existing.is_open()) {
+    return Status::wrongKind("it cannot be read to tell whether it is " + kind.name);
+  }
+  if (kind.holds(existing)) return Status::ok();
+  return Status::wrongKind("it is not " + kind.name);
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() { discard(); }
 
-Status OutputFile::create(const std::string& path) {
-  std::string target;
-  if (path.empty()) return failure(ENOENT);
-  if (!followLinks(path, target)) return failure(ELOOP);
+Status OutputFile::create(const std::string& path, const OutputKind& kind) {
+  path_ = path;
   struct stat info {};
-  if (::stat(target.c_str(), &info) != 0) {
-    return errno == ENOENT ? openTemporary(target, newFileMode()) : failure(errno);
-  }
+  if (path.empty()) return failure(ENOENT);
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? createNew(path) : failure(errno);
   if (S_ISDIR(info.st_mode)) return failure(EISDIR);
-  if (::access(target.c_str(), W_OK) != 0) return failure(errno);
-  if (S_ISREG(info.st_mode)) return openTemporary(target, info.st_mode & 07777);
-  fd_ = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (!S_ISREG(info.st_mode)) return openInPlace(path);
+  if (const int refusal = refusalToWrite(path); refusal != 0) return failure(refusal);
+  Status status = checkKind(path, info, kind);
+  return status.isOk() ? replace(path, info) : status;
+}
+
+Status OutputFile::createNew(const std::string& path) {
+  std::string target;
+  if (const int refusal = refusalToWrite(path); refusal != 0) return failure(refusal);
+  if (!followLinks(path, target)) return failure(ELOOP);
+  mode_ = newFileMode();
+  return openTemporary(target);
+}
+
+Status OutputFile::replace(const std::string& path, const struct stat& info) {
+  std::string target;
+  struct stat named {};
+  if (!followLinks(path, target)) return failure(ELOOP);
+  if (::stat(target.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
+      named.st_ino != info.st_ino) {
+    return openInPlace(path);  // no name leads to the file any more
+  }
+  keepOwner_ = true;
+  owner_ = info.st_uid;
+  group_ = info.st_gid;
+  mode_ = info.st_mode & 07777;
+  return openTemporary(target);
+}
+
+Status OutputFile::openInPlace(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) return failure(errno);
-  target_ = target;
+  target_ = path;
   return Status::ok();
 }
 
-Status OutputFile::openTemporary(const std::string& target, unsigned mode) {
+Status OutputFile::openTemporary(const std::string& target) {
   std::string temporary = directoryOf(target) + "/.zendrel-XXXXXX";
   const InterruptsHeld held;  // never a temporary file the handlers do not know of
   const int fd = fs_.mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return failure(errno);
-  if (fs_.fchmod(fd, mode) != 0) {
-    const int error = errno;
-    fs_.close(fd);
-    ::unlink(temporary.c_str());
-    return failure(error);
-  }
   fd_ = fd;
   target_ = target;
   temporary_ = temporary;
@@ -101,30 +142,42 @@ Status OutputFile::write(const void* data, std::size_t size) {
   return error_ == 0 ? Status::ok() : failure(error_);
 }
 
+// Set once the writing is done: a write by anyone but root would clear the
+// set-user-ID and set-group-ID bits again.
+Status OutputFile::settleOwnerAndMode() {
+  mode_t mode = mode_;
+  if (keepOwner_ && fs_.fchown(fd_, owner_, group_) != 0) mode &= ~mode_t{S_ISUID | S_ISGID};
+  return fs_.fchmod(fd_, mode) == 0 ? Status::ok() : failure(errno);
+}
+
 Status OutputFile::commit() {
-  const InterruptsHeld held;  // renamed and forgotten, or removed: never half of it
-  int error = error_;
-  if (fs_.close(fd_) != 0 && error == 0) error = errno;
+  const InterruptsHeld held;  // renamed and complete, or removed: never half of it
+  Status status = error_ == 0 ? Status::ok() : failure(error_);
+  if (status.isOk() && !temporary_.empty()) status = settleOwnerAndMode();
+  if (fs_.close(fd_) != 0 && status.isOk()) status = failure(errno);
   fd_ = -1;
-  if (error == 0 && !temporary_.empty() && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error = errno;
+  if (status.isOk() && !temporary_.empty()) {
+    const int refusal = refusalToWrite(path_);
+    if (refusal != 0) status = failure(refusal);
+    if (status.isOk() && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+      status = failure(errno);
+    }
   }
-  if (error != 0) {
+  if (!status.isOk()) {
     discard();
-    return failure(error);
+    return status;
   }
-  removeOnInterrupt("");
   temporary_.clear();
-  return Status::ok();
+  completeRun();
+  return status;
 }
 
 void OutputFile::discard() {
+  const InterruptsHeld held;  // removed and forgotten together
   if (fd_ >= 0) fs_.close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) {
-    removeOnInterrupt("");
-    ::unlink(temporary_.c_str());
-  }
+  if (!temporary_.empty()) fs_.unlink(temporary_.c_str());
+  removeOnInterrupt("");
   temporary_.clear();
 }
 

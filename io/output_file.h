@@ -2,6 +2,11 @@
 // temporary file beside its target and renamed onto the target at the end.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <istream>
 #include <string>
 
 #include "io/byte_sink.h"
@@ -9,6 +14,14 @@
 #include "io/status.h"
 
 namespace zendrel {
+
+// The kind of file a program writes, so that an argument typed in the wrong
+// place never destroys a file of another kind.
+struct OutputKind {
+  std::string name;  // "an image file", for messages
+  // True when `existing`, a non-empty regular file, is of this kind.
+  std::function<bool(std::istream& existing)> holds;
+};
 
 class OutputFile : public ByteSink {
  public:
@@ -19,32 +32,48 @@ class OutputFile : public ByteSink {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Prepares to write `path`, following symbolic links to the file they name:
-  // creates the temporary file in the target's directory with the target's
-  // permission bits, or 0666 less the umask for a new file. IoError, with
-  // nothing created, where a plain create of `path` would fail too: a missing
-  // or unwritable directory, a target that is a directory or not writable.
-  // A target that exists but is no regular file (a device, a pipe) is opened
-  // and written in place instead.
-  Status create(const std::string& path);
+  // Prepares to write `path`, a file of `kind`. The kernel resolves the path
+  // first: a target that exists and is no regular file (a pipe, a socket, a
+  // device, /dev/stdout in a pipeline) is opened and written in place, as is
+  // a regular file that no name leads to any more (a deleted file behind
+  // /proc/self/fd/N). Any other target is written to a temporary file in the
+  // directory of the file the path names, symbolic links followed, which
+  // replaces it on commit. IoError, with nothing created, where a plain open
+  // of `path` for writing would fail too; WrongKind, with nothing read or
+  // written, when the target is a regular file that is neither empty nor
+  // held by `kind`.
+  Status create(const std::string& path, const OutputKind& kind);
 
   // Between create() and commit(): appends to the file.
   Status write(const void* data, std::size_t size) override;
 
-  // Closes the temporary file and renames it onto the target. IoError with
-  // the system's reason when a write, the close or the rename failed; the
-  // temporary file is then gone and the target as it was.
+  // Gives the file the target's owner and group where the system allows it
+  // (else it drops the set-user-ID and set-group-ID bits) and its permission
+  // bits (0666 less the umask for a new file), closes it, checks once more
+  // that the target may be opened for writing, and renames it onto the
+  // target; the run is then complete (see interrupt.h). IoError with the
+  // system's reason when any of it failed: the temporary file is then gone
+  // and the target as it was.
   Status commit();
 
  private:
-  Status openTemporary(const std::string& target, unsigned mode);
+  Status createNew(const std::string& path);
+  Status replace(const std::string& path, const struct stat& info);
+  Status openInPlace(const std::string& path);
+  Status openTemporary(const std::string& target);
+  Status settleOwnerAndMode();
   void discard();
 
   FileSystem& fs_;
+  std::string path_;       // as given
   std::string target_;     // the file finally written, links followed
   std::string temporary_;  // empty when writing in place
   int fd_ = -1;
   int error_ = 0;  // errno of the first failed write
+  bool keepOwner_ = false;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+  mode_t mode_ = 0;
 };
 
 }  // namespace zendrel

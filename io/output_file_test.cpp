@@ -1,12 +1,19 @@
-// Output files that appear whole or not at all.
+// Output files that appear whole or not at all, replace only files of their
+// own kind, and keep what the target was: its mode, its owner, its links.
 #include "io/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "io/interrupt.h"
 #include "tests/failing_file_system.h"
 #include "tests/temp_dir.h"
 
@@ -18,74 +25,107 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 using Entries = std::set<std::string>;
+using Call = testing::FailingFileSystem::Call;
 
-unsigned modeOf(const std::string& path) {
+// Test files: those that begin with "TEST".
+const OutputKind kTestKind = {"a test file", [](std::istream& existing) {
+                                char start[4] = {};
+                                existing.read(start, 4);
+                                return std::string(start, 4) == "TEST";
+                              }};
+
+struct stat infoOf(const std::string& path) {
   struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
+  ::lstat(path.c_str(), &info);
+  return info;
 }
+
+unsigned modeOf(const std::string& path) { return infoOf(path).st_mode & 07777; }
 
 Status writeAndCommit(const std::string& path, const std::string& bytes,
                       FileSystem& fileSystem = FileSystem::machine()) {
   OutputFile file(fileSystem);
-  Status status = file.create(path);
+  Status status = file.create(path, kTestKind);
   if (status.isOk()) status = file.write(bytes.data(), bytes.size());
   return status.isOk() ? file.commit() : status;
 }
 
 TEST(OutputFileTest, NewFileAppearsOnCommitWithUmaskedMode) {
-  TempDir dir;
-  const mode_t old = ::umask(027);
-  {
-    OutputFile file;
-    ASSERT_TRUE(file.create(dir / "out").isOk());
-    ASSERT_TRUE(file.write("data", 4).isOk());
-    EXPECT_FALSE(fs::exists(dir / "out"));
-    ASSERT_TRUE(file.commit().isOk());
+  for (const auto& [mask, mode] : {std::pair{027u, 0640u}, {022u, 0644u}, {0u, 0666u}}) {
+    TempDir dir;
+    const mode_t old = ::umask(mask);
+    {
+      OutputFile file;
+      ASSERT_TRUE(file.create(dir / "out", kTestKind).isOk());
+      ASSERT_TRUE(file.write("TEST", 4).isOk());
+      EXPECT_FALSE(fs::exists(dir / "out"));
+      ASSERT_TRUE(file.commit().isOk());
+    }
+    ::umask(old);
+    EXPECT_EQ(readFile(dir / "out"), "TEST");
+    EXPECT_EQ(modeOf(dir / "out"), mode);
+    EXPECT_EQ(dir.entries(), Entries{"out"});
   }
-  ::umask(old);
-  EXPECT_EQ(readFile(dir / "out"), "data");
-  EXPECT_EQ(modeOf(dir / "out"), 0640u);
-  EXPECT_EQ(dir.entries(), Entries{"out"});
 }
 
 TEST(OutputFileTest, ExistingFileKeepsItsModeAndIsReplacedWhole) {
   for (unsigned mode : {0604u, 0755u, 0600u}) {
     TempDir dir;
-    writeFile(dir / "out", "a much longer earlier file");
+    writeFile(dir / "out", "TEST: a much longer earlier file");
     fs::permissions(dir / "out", fs::perms(mode));
-    ASSERT_TRUE(writeAndCommit(dir / "out", "new").isOk());
-    EXPECT_EQ(readFile(dir / "out"), "new");
+    ASSERT_TRUE(writeAndCommit(dir / "out", "TEST").isOk());
+    EXPECT_EQ(readFile(dir / "out"), "TEST");
     EXPECT_EQ(modeOf(dir / "out"), mode);
+  }
+}
+
+// Only an empty file or one of the kind being written is replaced; any other
+// is left as it is, and nothing is created beside it.
+TEST(OutputFileTest, OnlyFilesOfTheKindAreReplaced) {
+  struct Case {
+    std::string earlier;
+    bool replaced;
+  };
+  for (const Case& c :
+       {Case{"", true}, Case{"TEST old", true}, Case{"TES", false}, Case{"sprite bytes", false}}) {
+    TempDir dir;
+    writeFile(dir / "out", c.earlier);
+    const Status status = writeAndCommit(dir / "out", "TEST new");
+    EXPECT_EQ(status.code(), c.replaced ? Status::Code::Ok : Status::Code::WrongKind) << c.earlier;
+    EXPECT_EQ(readFile(dir / "out"), c.replaced ? "TEST new" : c.earlier);
+    if (!c.replaced) {
+      EXPECT_EQ(status.detail(), "it is not a test file");
+    }
+    EXPECT_EQ(dir.entries(), Entries{"out"});
   }
 }
 
 TEST(OutputFileTest, UncommittedFileLeavesNothingBehind) {
   TempDir dir;
-  writeFile(dir / "out", "earlier");
+  writeFile(dir / "out", "TEST earlier");
   {
     OutputFile file;
-    ASSERT_TRUE(file.create(dir / "out").isOk());
+    ASSERT_TRUE(file.create(dir / "out", kTestKind).isOk());
     ASSERT_TRUE(file.write("abandoned", 9).isOk());
   }
-  EXPECT_EQ(readFile(dir / "out"), "earlier");
+  EXPECT_EQ(readFile(dir / "out"), "TEST earlier");
   EXPECT_EQ(dir.entries(), Entries{"out"});
 }
 
 TEST(OutputFileTest, SymbolicLinksAreWrittenThrough) {
   TempDir dir;
   fs::create_directory(dir / "sub");
-  writeFile(dir / "sub/real", "earlier");
+  writeFile(dir / "sub/real", "TEST earlier");
   fs::permissions(dir / "sub/real", fs::perms(0640));
   fs::create_symlink("sub/real", dir / "link");
   fs::create_symlink("missing", dir / "sub/dangling");
-  ASSERT_TRUE(writeAndCommit(dir / "link", "through").isOk());
-  ASSERT_TRUE(writeAndCommit(dir / "sub/dangling", "created").isOk());
+  ASSERT_TRUE(writeAndCommit(dir / "link", "TEST through").isOk());
+  ASSERT_TRUE(writeAndCommit(dir / "sub/dangling", "TEST created").isOk());
   EXPECT_EQ(fs::read_symlink(dir / "link"), "sub/real");
-  EXPECT_EQ(readFile(dir / "sub/real"), "through");
+  EXPECT_EQ(readFile(dir / "sub/real"), "TEST through");
   EXPECT_EQ(modeOf(dir / "sub/real"), 0640u);
   EXPECT_EQ(fs::read_symlink(dir / "sub/dangling"), "missing");
-  EXPECT_EQ(readFile(dir / "sub/missing"), "created");
+  EXPECT_EQ(readFile(dir / "sub/missing"), "TEST created");
   EXPECT_EQ(dir.entries(), (Entries{"sub", "link"}));
   EXPECT_EQ(testing::entriesOf(dir / "sub"), (Entries{"real", "dangling", "missing"}));
 }
@@ -97,7 +137,7 @@ TEST(OutputFileTest, CreateFailsWhereAPlainCreateWould) {
   for (const std::string& path :
        {std::string(), dir / "missing/out", dir / "sub", dir / "sub/", dir / "loop"}) {
     OutputFile file;
-    EXPECT_EQ(file.create(path).code(), Status::Code::IoError) << path;
+    EXPECT_EQ(file.create(path, kTestKind).code(), Status::Code::IoError) << path;
   }
   EXPECT_EQ(dir.entries(), (Entries{"sub", "loop"}));
 }
@@ -109,10 +149,88 @@ TEST(OutputFileTest, DevicesAreWrittenInPlace) {
   EXPECT_EQ(full.detail(), "No space left on device");
 }
 
+// A FIFO, and a FIFO reached through /proc/self/fd, are written in place,
+// whatever their names say; the kernel, not the program, resolves the link.
+TEST(OutputFileTest, PipesAreWrittenInPlace) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (bool throughFd : {false, true}) {
+    std::string got;
+    std::thread reader([&] { got = readFile(dir / "fifo"); });
+    const int fd = throughFd ? ::open((dir / "fifo").c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    const std::string path = throughFd ? "/proc/self/fd/" + std::to_string(fd) : dir / "fifo";
+    EXPECT_TRUE(writeAndCommit(path, "TEST through the pipe").isOk()) << path;
+    if (fd >= 0) ::close(fd);
+    reader.join();
+    EXPECT_EQ(got, "TEST through the pipe") << path;
+  }
+  EXPECT_EQ(dir.entries(), Entries{"fifo"});
+}
+
+// A file that was deleted while still open is reached only through its
+// descriptor: it is written in place, never as a new file "name (deleted)".
+TEST(OutputFileTest, DeletedFileBehindItsDescriptorIsWrittenInPlace) {
+  TempDir dir;
+  const int fd = ::open((dir / "gone").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::unlink((dir / "gone").c_str()), 0);
+  EXPECT_TRUE(writeAndCommit("/proc/self/fd/" + std::to_string(fd), "TEST in place").isOk());
+  char got[32] = {};
+  EXPECT_EQ(::pread(fd, got, sizeof got, 0), 13);
+  EXPECT_EQ(std::string(got), "TEST in place");
+  ::close(fd);
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+// Root may give the file back to its owner; the set-user-ID bit goes with it.
+TEST(OutputFileTest, OwnerAndGroupAreKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDir dir;
+  writeFile(dir / "out", "TEST earlier");
+  ASSERT_EQ(::chown((dir / "out").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod((dir / "out").c_str(), 04755), 0);
+  ASSERT_TRUE(writeAndCommit(dir / "out", "TEST new").isOk());
+  const struct stat info = infoOf(dir / "out");
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 04755u);
+}
+
+// Where the system does not let the owner be kept, the set-user-ID and
+// set-group-ID bits are dropped rather than handed to a new owner.
+TEST(OutputFileTest, SetIdBitsAreDroppedWhenTheOwnerCannotBeKept) {
+  TempDir dir;
+  writeFile(dir / "out", "TEST earlier");
+  ASSERT_EQ(::chmod((dir / "out").c_str(), 06755), 0);
+  testing::FailingFileSystem refusing(Call::Fchown, EPERM);
+  ASSERT_TRUE(writeAndCommit(dir / "out", "TEST new", refusing).isOk());
+  EXPECT_EQ(modeOf(dir / "out"), 0755u);
+  EXPECT_EQ(readFile(dir / "out"), "TEST new");
+}
+
+// The kernel's protection of symbolic links in sticky directories holds for
+// the program as for a plain open: a link owned by another user in a
+// world-writable sticky directory is not followed.
+TEST(OutputFileTest, ProtectedSymbolicLinksAreNotFollowed) {
+  if (::geteuid() != 0 || readFile("/proc/sys/fs/protected_symlinks") != "1\n") {
+    GTEST_SKIP() << "needs root and fs.protected_symlinks = 1";
+  }
+  TempDir dir;
+  fs::create_directory(dir / "sticky");
+  fs::permissions(dir / "sticky", fs::perms(01777));
+  writeFile(dir / "victim", "TEST someone else's");
+  fs::create_symlink(dir / "victim", dir / "sticky/link");
+  ASSERT_EQ(::lchown((dir / "sticky/link").c_str(), 65534, 65534), 0);
+  const Status status = writeAndCommit(dir / "sticky/link", "TEST new");
+  EXPECT_EQ(status.code(), Status::Code::IoError);
+  EXPECT_EQ(status.detail(), "Permission denied");
+  EXPECT_EQ(readFile(dir / "victim"), "TEST someone else's");
+  EXPECT_EQ(testing::entriesOf(dir / "sticky"), Entries{"link"});
+}
+
 // Whichever call fails, the failure comes back with the system's reason, the
 // earlier target keeps its contents and no temporary file stays behind.
 TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
-  using Call = testing::FailingFileSystem::Call;
   struct Case {
     Call call;
     int error;
@@ -128,12 +246,12 @@ TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.detail);
     TempDir dir;
-    writeFile(dir / "out", "earlier");
+    writeFile(dir / "out", "TEST earlier");
     testing::FailingFileSystem failing(c.call, c.error);
-    const Status status = writeAndCommit(dir / "out", "new contents", failing);
+    const Status status = writeAndCommit(dir / "out", "TEST new", failing);
     EXPECT_EQ(status.code(), Status::Code::IoError);
     EXPECT_EQ(status.detail(), c.detail);
-    EXPECT_EQ(readFile(dir / "out"), "earlier");
+    EXPECT_EQ(readFile(dir / "out"), "TEST earlier");
     EXPECT_EQ(dir.entries(), Entries{"out"});
   }
 }
@@ -141,10 +259,83 @@ TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
 // A write that fails once keeps failing: nothing after it reaches the file.
 TEST(OutputFileTest, WritesAfterAFailureFailTheSameWay) {
   OutputFile file;
-  ASSERT_TRUE(file.create("/dev/full").isOk());
+  ASSERT_TRUE(file.create("/dev/full", kTestKind).isOk());
   EXPECT_EQ(file.write("a", 1).detail(), "No space left on device");
   EXPECT_EQ(file.write("b", 1).detail(), "No space left on device");
   EXPECT_EQ(file.commit().detail(), "No space left on device");
+}
+
+// The machine's file system, but for one call that raises a signal at the
+// worst moment: just before or just after the call itself, which may also
+// fail.
+class RaisingFileSystem : public testing::FailingFileSystem {
+ public:
+  RaisingFileSystem(Call call, bool after, int signal, Call failing)
+      : FailingFileSystem(failing, EXDEV), call_(call), after_(after), signal_(signal) {}
+
+  ssize_t write(int fd, const void* data, std::size_t size) override {
+    return around(Call::Write, [&] { return FailingFileSystem::write(fd, data, size); });
+  }
+  int close(int fd) override {
+    return around(Call::Close, [&] { return FailingFileSystem::close(fd); });
+  }
+  int rename(const char* from, const char* to) override {
+    return around(Call::Rename, [&] { return FailingFileSystem::rename(from, to); });
+  }
+  int unlink(const char* path) override {
+    return around(Call::Unlink, [&] { return FailingFileSystem::unlink(path); });
+  }
+
+ private:
+  template <typename Body>
+  auto around(Call call, Body body) -> decltype(body()) {
+    if (call == call_ && !after_) ::raise(signal_);
+    const auto result = body();
+    if (call == call_ && after_) ::raise(signal_);
+    return result;
+  }
+
+  Call call_;
+  bool after_;
+  int signal_;
+};
+
+// A signal at any moment of writing and committing ends the program with
+// 128 + n and the earlier file as it was, or, once the new file has replaced
+// it, with 0; never 128 + n with the new file, never with a temporary file
+// left behind.
+TEST(OutputFileDeathTest, ExitStatusAlwaysTellsWhichFileIsThere) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  struct Case {
+    Call raisedIn;
+    bool after;
+    Call failing;  // Call::None for none
+    int status;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {Call::Write, false, Call::None, 128 + SIGINT, "TEST earlier"},
+      {Call::Close, false, Call::None, 0, "TEST new"},
+      {Call::Rename, false, Call::None, 0, "TEST new"},
+      {Call::Rename, true, Call::None, 0, "TEST new"},
+      {Call::Rename, false, Call::Rename, 128 + SIGINT, "TEST earlier"},
+      {Call::Unlink, false, Call::Rename, 128 + SIGINT, "TEST earlier"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.raisedIn) << (c.after ? " after" : ""));
+    TempDir dir;
+    writeFile(dir / "out", "TEST earlier");
+    EXPECT_EXIT(
+        {
+          installSignalHandlers();
+          RaisingFileSystem raising(c.raisedIn, c.after, SIGINT, c.failing);
+          const Status status = writeAndCommit(dir / "out", "TEST new", raising);
+          std::_Exit(status.isOk() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(c.status), "");
+    EXPECT_EQ(readFile(dir / "out"), c.contents);
+    EXPECT_EQ(dir.entries(), Entries{"out"});
+  }
 }
 
 }  // namespace

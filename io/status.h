@@ -10,7 +10,10 @@ namespace zendrel {
 
 class Status {
  public:
-  enum class Code { Ok, Damaged, TooLarge, NoMemory, IoError };
+  // Damaged: a file's contents are wrong. TooLarge: more than a format can
+  // hold. NoMemory: memory could not be had. IoError: the system refused a
+  // call. WrongKind: a file of another kind stands where one is to be written.
+  enum class Code { Ok, Damaged, TooLarge, NoMemory, IoError, WrongKind };
 
   Status() = default;
   static Status ok() { return Status(); }
@@ -18,6 +21,7 @@ class Status {
   static Status tooLarge(std::string detail) { return {Code::TooLarge, std::move(detail)}; }
   static Status noMemory(std::string detail) { return {Code::NoMemory, std::move(detail)}; }
   static Status ioError(std::string detail) { return {Code::IoError, std::move(detail)}; }
+  static Status wrongKind(std::string detail) { return {Code::WrongKind, std::move(detail)}; }
 
   bool isOk() const { return code_ == Code::Ok; }
   Code code() const { return code_; }

@@ -32,7 +32,7 @@ using testing::kBanner;
 using testing::kConverted;
 using testing::kStarted;
 using testing::kUsage;
-const std::string kEarlier = "an earlier image file";
+const std::string kEarlier = testing::earlierImageFile();
 
 using Entries = std::set<std::string>;
 
@@ -211,7 +211,8 @@ TEST(CliTest, InterruptedConversionCleansUp) {
   TempDir source;
   writeFile(source / "in.spr", testing::packedSprite(images));
   const std::uint64_t imageSize = 6 + 8 * kImages + 2 * kPixels;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+  for (int signal :
+       {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
     writeFile(dir / "out.s16", kEarlier);

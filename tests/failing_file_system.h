@@ -11,7 +11,7 @@ namespace zendrel::testing {
 // The machine's file system, but for one call that fails with `error`.
 class FailingFileSystem : public FileSystem {
  public:
-  enum class Call { Mkostemp, Write, Fchmod, Close, Rename };
+  enum class Call { None, Mkostemp, Write, Fchown, Fchmod, Close, Rename, Unlink };
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
   int mkostemp(char* pathTemplate, int flags) override {
@@ -19,6 +19,9 @@ class FailingFileSystem : public FileSystem {
   }
   ssize_t write(int fd, const void* data, std::size_t size) override {
     return fails(Call::Write) ? -1 : FileSystem::write(fd, data, size);
+  }
+  int fchown(int fd, uid_t owner, gid_t group) override {
+    return fails(Call::Fchown) ? -1 : FileSystem::fchown(fd, owner, group);
   }
   int fchmod(int fd, mode_t mode) override {
     return fails(Call::Fchmod) ? -1 : FileSystem::fchmod(fd, mode);
@@ -29,6 +32,9 @@ class FailingFileSystem : public FileSystem {
   }
   int rename(const char* from, const char* to) override {
     return fails(Call::Rename) ? -1 : FileSystem::rename(from, to);
+  }
+  int unlink(const char* path) override {
+    return fails(Call::Unlink) ? -1 : FileSystem::unlink(path);
   }
 
  private:

@@ -15,15 +15,7 @@ namespace zendrel::testing {
 class InspectedFile {
  public:
   InspectedFile(const std::string& bytes, FileKind kind) : in_(bytes) {
-    if (kind == FileKind::Sprite) {
-      auto sprite = std::make_unique<SpriteReader>(in_);
-      EXPECT_TRUE(inspectSpriteFile(*sprite, report_).isOk());
-      reader_ = std::move(sprite);
-    } else {
-      auto image = std::make_unique<ImageReader>(in_);
-      EXPECT_TRUE(inspectImageFile(*image, report_).isOk());
-      reader_ = std::move(image);
-    }
+    EXPECT_TRUE(inspectFile(in_, kind, reader_, report_).isOk());
   }
 
   TableReader& reader() { return *reader_; }

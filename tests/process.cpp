@@ -51,7 +51,10 @@ void becomeChild(const std::string& program, std::vector<char*>& argv, const Chi
                  const Pipe& out, const Pipe& err) {
   const int devNull = ::open("/dev/null", O_RDONLY);
   if (devNull < 0 || ::dup2(devNull, STDIN_FILENO) < 0) failInChild("stdin");
-  if (::dup2(out.write, STDOUT_FILENO) < 0) failInChild("stdout");
+  const int stdoutFd =
+      setup.outputPath.empty() ? out.write : ::open(setup.outputPath.c_str(), O_WRONLY);
+  if (stdoutFd < 0 || ::dup2(stdoutFd, STDOUT_FILENO) < 0) failInChild("stdout");
+  if (setup.extraFd >= 0 && ::dup2(setup.extraFd, 3) < 0) failInChild("descriptor 3");
   if (::dup2(setup.sharedOutput ? out.write : err.write, STDERR_FILENO) < 0) failInChild("stderr");
   if (!setLimit(RLIMIT_CORE, 0)) failInChild("RLIMIT_CORE");
   if (setup.fileSizeLimit) {
@@ -77,8 +80,8 @@ void becomeChild(const std::string& program, std::vector<char*>& argv, const Chi
 }
 
 // Reads both pipes until the child has closed them, so that neither fills up,
-// and signals the child when its output asks for it.
-void collect(pid_t pid, const ChildSetup& setup, int outFd, int errFd, std::string& out,
+// and signals the child or closes its output when its output asks for it.
+void collect(pid_t pid, const ChildSetup& setup, int& outFd, int errFd, std::string& out,
              std::string& err) {
   bool signalled = setup.signal == 0;
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
@@ -98,6 +101,12 @@ void collect(pid_t pid, const ChildSetup& setup, int outFd, int errFd, std::stri
         if (!signalled && out.find(setup.signalOnOutput) != std::string::npos) {
           ::kill(pid, setup.signal);
           signalled = true;
+        }
+        if (i == 0 && !setup.closeOutputOn.empty() &&
+            out.find(setup.closeOutputOn) != std::string::npos) {
+          closeFd(outFd);  // as `| head` does once it has what it wants
+          fds[0].fd = -1;
+          --open;
         }
       } else if (n == 0 || errno != EINTR) {
         fds[i].fd = -1;

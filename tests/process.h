@@ -22,6 +22,10 @@ struct ChildSetup {
   // Sent to the child as soon as its standard output holds `signalOnOutput`.
   int signal = 0;
   std::string signalOnOutput;
+  // The reading end of standard output is closed as soon as it holds this.
+  std::string closeOutputOn;
+  std::string outputPath;  // standard output goes to this file instead of a pipe
+  int extraFd = -1;        // handed to the child as its descriptor 3
 };
 
 // How the child ended and what it printed.

@@ -82,6 +82,12 @@ inline std::string bytesOf(std::initializer_list<int> values) {
   return bytes;
 }
 
+// An earlier image file that the programs may replace, longer than the
+// examples above and told apart from them: RGB555, one 5 × 5 image.
+inline std::string earlierImageFile() {
+  return bytesOf({0, 0, 0, 0, 1, 0, 14, 0, 0, 0, 5, 0, 5, 0}) + std::string(50, '\x11');
+}
+
 // Four images: 2 × 1 right after the table, 0 × 7 at the last offset a
 // sprite file can name, 2 × 2 over the table's own first bytes, and 3 × 1 in
 // the file's last bytes, so that cutting any byte off damages the file.

@@ -76,13 +76,25 @@ TEST(ViewCliTest, SheetPastTheFileSizeLimit) {
   }
 }
 
+// A table that cannot be written is a failure like any other.
+TEST(ViewCliTest, TableThatCannotBeWritten) {
+  TempDir dir;
+  writeFile(dir / "in.spr", testing::twoImageSprite());
+  ChildSetup setup;
+  setup.outputPath = "/dev/full";
+  const ChildResult got = viewIn(dir, {"in.spr"}, setup);
+  EXPECT_EQ(got.exitStatus, 1);
+  EXPECT_EQ(got.err, "Could not write to standard output: No space left on device\n");
+}
+
 // A large sheet interrupted while it is drawn ends with 128 + the signal and
 // leaves no file behind.
 TEST(ViewCliTest, InterruptedSheetCleansUp) {
   TempDir source;
   writeFile(source / "in.spr",
             testing::packedSprite({{512, 512, std::string(std::size_t{512} * 512, 11)}}));
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+  for (int signal :
+       {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
     ChildSetup setup;

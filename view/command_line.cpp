@@ -91,6 +91,7 @@ class Parser {
   }
 
   bool takeName(const std::string& name) {
+    if (names_ == 1 && name.empty()) return fail("Empty name for the contact sheet");
     if (names_ == 2) {
       return fail("Too many names: " + name + " (one file to show and one contact sheet at most)");
     }
@@ -124,7 +125,8 @@ class Parser {
 bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
                           std::string& error) {
   options = ViewOptions();
-  options.help = std::any_of(args.begin(), args.end(),
+  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+  options.help = std::any_of(args.begin(), optionsEnd,
                              [](const std::string& a) { return a == "--help" || a == "-h"; });
   return options.help || Parser(args, options, error).parse();
 }

@@ -24,11 +24,11 @@ struct ViewOptions {
 
 // Reads `args`, the arguments after the program's name, into `options`.
 // Options and the two names may come in any order; "--" ends the options,
-// and --help or -h anywhere asks for help whatever else is there.
+// and --help or -h anywhere before it asks for help whatever else is there.
 // False on a usage error, with `error` saying what is wrong in one line:
 // an unknown option, an option without its value or with a wrong one, no
-// file or more than two names, or a file whose kind neither --kind nor its
-// extension (.spr or .s16, in any case) tells.
+// file, an empty sheet name or more than two names, or a file whose kind
+// neither --kind nor its extension (.spr or .s16, in any case) tells.
 bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
                           std::string& error);
 

@@ -36,6 +36,8 @@ TEST(ViewCommandLineTest, AcceptedCommandLines) {
       {{"--kind", "s16", "a.spr"}, "a.spr", "", Image, std::nullopt, 1},
       {{"--", "-a.spr", "--b.png"}, "-a.spr", "--b.png", Sprite, std::nullopt, 1},
       {{"-", "--kind", "spr"}, "-", "", Sprite, std::nullopt, 1},
+      {{"--kind", "spr", "--", "-h"}, "-h", "", Sprite, std::nullopt, 1},
+      {{"a.spr", "--", "--help.png"}, "a.spr", "--help.png", Sprite, std::nullopt, 1},
   };
   for (const Case& c : cases) {
     ViewOptions options;
@@ -71,6 +73,7 @@ TEST(ViewCommandLineTest, UsageErrors) {
       {{"--as", "555"}, "Missing the file to show"},
       {{"a.spr", "b.png", "c.png"},
        "Too many names: c.png (one file to show and one contact sheet at most)"},
+      {{"a.spr", ""}, "Empty name for the contact sheet"},
       {{"a.spr", "--bogus"}, "Unknown option: --bogus"},
       {{"a.spr", "-x"}, "Unknown option: -x"},
       {{"a.spr", "--as=555"}, "Unknown option: --as=555"},

@@ -64,6 +64,7 @@ Status SheetPainter::paint(std::uint64_t y) {
   const std::vector<SheetBand>& bands = layout_.bands;
   while (band_ < bands.size() && y >= bands[band_].top + bands[band_].height + kMarkWidth) {
     ++band_;
+    lines_.forget();
   }
   if (band_ == bands.size() || y + kMarkWidth < bands[band_].top) return Status::ok();
   const SheetBand& band = bands[band_];

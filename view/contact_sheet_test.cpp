@@ -162,7 +162,7 @@ TEST(ContactSheetTest, AFileShorterThanItsReportIsDamage) {
       drawContactSheet(reader, report, layOutSheet(report.images, 1), PixelFormat::Rgb565, 1, png);
   EXPECT_EQ(status.code(), Status::Code::Damaged);
   EXPECT_EQ(status.detail(),
-            "image 1: only 0 bytes of its 1 could be read; the file changed while it was read");
+            "image 1: only 0 bytes of its 2 could be read; the file changed while it was read");
 }
 
 }  // namespace

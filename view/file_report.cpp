@@ -53,4 +53,18 @@ Status inspectImageFile(ImageReader& reader, FileReport& report) {
   return status;
 }
 
+Status inspectFile(std::istream& file, FileKind kind, std::unique_ptr<TableReader>& reader,
+                   FileReport& report) {
+  if (kind == FileKind::Sprite) {
+    auto sprite = std::make_unique<SpriteReader>(file);
+    Status status = inspectSpriteFile(*sprite, report);
+    reader = std::move(sprite);
+    return status;
+  }
+  auto image = std::make_unique<ImageReader>(file);
+  Status status = inspectImageFile(*image, report);
+  reader = std::move(image);
+  return status;
+}
+
 }  // namespace zendrel

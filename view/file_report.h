@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,5 +48,10 @@ struct FileReport {
 // read.
 Status inspectSpriteFile(SpriteReader& reader, FileReport& report);
 Status inspectImageFile(ImageReader& reader, FileReport& report);
+
+// Makes `reader` the reader of `file` as a file of `kind` and inspects the
+// file with it, as above.
+Status inspectFile(std::istream& file, FileKind kind, std::unique_ptr<TableReader>& reader,
+                   FileReport& report);
 
 }  // namespace zendrel

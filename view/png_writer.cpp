@@ -9,6 +9,7 @@
 #include "view/png_writer.h"
 
 #include <cstring>
+#include <istream>
 
 namespace zendrel {
 
@@ -60,6 +61,15 @@ void PngWriter::writeData(png_structp png, png_bytep data, std::size_t length) {
   auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
   writer->written_ = writer->out_.write(data, length);
   if (!writer->written_.isOk()) png_error(png, "the picture could not be written");
+}
+
+OutputKind pngPictureKind() {
+  return {"a PNG picture", [](std::istream& existing) {
+            png_byte signature[8] = {};
+            existing.read(reinterpret_cast<char*>(signature), sizeof signature);
+            return existing.gcount() == sizeof signature &&
+                   png_sig_cmp(signature, 0, sizeof signature) == 0;
+          }};
 }
 
 }  // namespace zendrel

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "io/byte_sink.h"
+#include "io/output_file.h"
 #include "io/status.h"
 
 namespace zendrel {
@@ -48,5 +49,9 @@ class PngWriter {
   std::jmp_buf jump_;
   char message_[200] = "";
 };
+
+// What the PNG writer writes, for the output file's check of what it
+// replaces: a file that begins with the PNG signature.
+OutputKind pngPictureKind();
 
 }  // namespace zendrel

@@ -2,6 +2,10 @@
 // table and draw its contact sheet.
 #include "view/run.h"
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sstream>
 #include <string_view>
 
 #include "formats/image_format.h"
@@ -11,6 +15,7 @@
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
 #include "view/file_report.h"
+#include "view/png_writer.h"
 #include "view/report_table.h"
 #include "view/sheet_layout.h"
 
@@ -63,31 +68,30 @@ bool endSheet(const Status& status, const ViewOptions& options, const SheetLayou
                        ": " + status.detail());
       return false;
     case Status::Code::TooLarge:
+      console.complain("Contact sheet too large: " + options.sheet + ": " + status.detail());
+      return false;
     case Status::Code::NoMemory:
     case Status::Code::IoError:
+    case Status::Code::WrongKind:
       console.complain("Could not write contact sheet: " + options.sheet + ": " + status.detail());
       return false;
   }
   return false;
 }
 
-// Writes the contact sheet; false, after saying why, when it was not written.
+// Draws the contact sheet into `sheet` and puts it in place; false, after
+// saying why, when it was not written.
 bool writeSheet(const ViewOptions& options, TableReader& reader, const FileReport& report,
-                Console& console) {
+                OutputFile& sheet, Console& console) {
   const SheetLayout layout = layOutSheet(report.images, options.scale);
+  const PixelFormat format = drawingFormat(options, report);
+  Status status;
   if (!layout.fitsLimit()) {
     const std::string limit = std::to_string(kSheetLimit);
-    console.complain("Contact sheet too large: " + options.sheet + ": " + sizeOf(layout) +
-                     ", more than " + limit + " x " + limit);
-    return false;
+    status = Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit);
+  } else {
+    status = drawContactSheet(reader, report, layout, format, options.scale, sheet);
   }
-  OutputFile sheet;
-  if (!sheet.create(options.sheet).isOk()) {
-    console.complain("Could not create contact sheet: " + options.sheet);
-    return false;
-  }
-  const PixelFormat format = drawingFormat(options, report);
-  Status status = drawContactSheet(reader, report, layout, format, options.scale, sheet);
   if (status.isOk()) status = sheet.commit();
   return endSheet(status, options, layout, format, console);
 }
@@ -99,18 +103,42 @@ int usageError(const std::string& error, Console& console) {
   return kViewUsage;
 }
 
+// Creates the contact sheet, before anything is read; false, after saying
+// why, when it cannot be.
+bool createSheet(const std::string& path, OutputFile& sheet, Console& console) {
+  const Status created = sheet.create(path, pngPictureKind());
+  if (created.code() == Status::Code::WrongKind) {
+    console.complain("Will not replace " + path + ": " + created.detail() + " (remove it first)");
+  } else if (!created.isOk()) {
+    console.complain("Could not create contact sheet: " + path);
+  }
+  return created.isOk();
+}
+
+// Prints the table whole, and says so when standard output took less.
+bool printTable(const FileReport& report, const std::string& path, std::ostream& out,
+                Console& console) {
+  std::ostringstream table;
+  printReportTable(report, path, table);
+  errno = 0;
+  out << table.view() << std::flush;
+  if (out) return true;
+  console.complain(std::string("Could not write to standard output: ") +
+                   std::strerror(errno != 0 ? errno : EIO));
+  return false;
+}
+
 // Prints the table of the file `reader` reads and, when asked, draws its
 // sheet; `inspected` is how reading its table went.
-int show(const ViewOptions& options, TableReader& reader, const Status& inspected,
-         const FileReport& report, std::ostream& out, Console& console) {
+int show(const ViewOptions& options, const Status& inspected, TableReader& reader,
+         const FileReport& report, OutputFile* sheet, std::ostream& out, Console& console) {
   if (!inspected.isOk()) {
     console.complain("Could not read " + kindName(options.kind) + " file: " + options.file + ": " +
                      inspected.detail());
     return kViewDamaged;
   }
-  printReportTable(report, options.file, out);
-  out.flush();
-  const bool written = options.sheet.empty() || writeSheet(options, reader, report, console);
+  if (!printTable(report, options.file, out, console)) return kViewDamaged;
+  const bool written = sheet == nullptr || writeSheet(options, reader, report, *sheet, console);
   return report.isSound() && written ? kViewSound : kViewDamaged;
 }
 
@@ -120,18 +148,16 @@ int view(const ViewOptions& options, std::ostream& out, Console& console) {
     console.complain("Could not open " + kindName(options.kind) + " file: " + options.file);
     return kViewDamaged;
   }
-  if (!options.sheet.empty() && sameFile(options.file, options.sheet)) {
+  const bool drawing = !options.sheet.empty();
+  if (drawing && sameFile(options.file, options.sheet)) {
     return usageError("Contact sheet would replace the file it shows: " + options.sheet, console);
   }
+  OutputFile sheet;
+  if (drawing && !createSheet(options.sheet, sheet, console)) return kViewDamaged;
+  std::unique_ptr<TableReader> reader;
   FileReport report;
-  if (options.kind == FileKind::Sprite) {
-    SpriteReader reader(file);
-    const Status status = inspectSpriteFile(reader, report);
-    return show(options, reader, status, report, out, console);
-  }
-  ImageReader reader(file);
-  const Status status = inspectImageFile(reader, report);
-  return show(options, reader, status, report, out, console);
+  const Status inspected = inspectFile(file, options.kind, reader, report);
+  return show(options, inspected, *reader, report, drawing ? &sheet : nullptr, out, console);
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST(ViewRunTest, HelpAndUsageErrors) {
 TEST(ViewRunTest, FilesThatCannotBeReadOrWritten) {
   TempDir dir;
   writeFile(dir / "in.spr", testing::twoImageSprite());
+  writeFile(dir / "in.spr.png", testing::twoImageSprite());
   std::filesystem::create_directory(dir / "folder.s16");
   struct Case {
     std::vector<std::string> args;
@@ -189,8 +190,12 @@ TEST(ViewRunTest, FilesThatCannotBeReadOrWritten) {
        "Contact sheet would replace the file it shows: " + (dir / "in.spr") + "\n" + kUsageTail},
       {{dir / "in.spr", dir / "missing/out.png"},
        1,
-       true,
+       false,
        "Could not create contact sheet: " + (dir / "missing/out.png")},
+      {{dir / "in.spr", dir / "in.spr.png"},
+       1,
+       false,
+       "Will not replace " + (dir / "in.spr.png") + ": it is not a PNG picture (remove it first)"},
       {{dir / "in.spr", "/dev/full"},
        1,
        true,
@@ -203,7 +208,8 @@ TEST(ViewRunTest, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(got.err, c.err.ends_with("\n") ? c.err : c.err + "\n");
   }
   EXPECT_EQ(readFile(dir / "in.spr"), testing::twoImageSprite());
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "folder.s16"}));
+  EXPECT_EQ(readFile(dir / "in.spr.png"), testing::twoImageSprite());
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "in.spr.png", "folder.s16"}));
 }
 
 TEST(ViewRunTest, SheetTooLargeIsRefused) {
