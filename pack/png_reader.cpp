@@ -95,7 +95,7 @@ Status PngDecoder::readHeader(const PngLimits& limits) {
 void PngDecoder::setUp(const PngLimits& limits) {
   png_set_read_fn(png_, this, readData);
   png_set_sig_bytes(png_, static_cast<int>(kSignatureBytes));
-  png_set_benign_errors(png_, 1);  // only warnings
+  png_set_benign_errors(png_, 1);  // what libpng calls benign is only a warning
   // Every chunk but IHDR, PLTE, tRNS, IDAT and IEND is skipped unread, so no
   // gamma or colour-profile chunk can touch a value and no text or profile is
   // inflated.

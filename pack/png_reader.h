@@ -41,9 +41,11 @@ struct PngLimits {
 // 16-bit value v becomes (v × 255 + 32767) / 65535; a palette index past the
 // PLTE entries is opaque black. Returns Damaged with a short detail (libpng's
 // own message where libpng found the fault) for anything that is not a whole,
-// sound PNG picture; TooLarge when the header claims a picture beyond
-// `limits`; NoMemory when its pixels do not fit in memory. libpng's warnings
-// are no failure. On any failure `picture` is left as it was.
+// sound PNG picture, and for image data that runs on more than 64 KiB past
+// the last row; TooLarge when the IHDR chunk claims a picture beyond
+// `limits`, before anything else is read; NoMemory when its pixels do not fit
+// in memory. libpng's warnings are no failure. On any failure `picture` is
+// left as it was.
 Status readPng(std::span<const std::uint8_t> bytes, PngPicture& picture,
                const PngLimits& limits = {});
 

@@ -21,7 +21,7 @@ struct PngToWrite {
   int bitDepth = 8;
   bool interlaced = false;
   // width × height pixels, row after row, each pixel's samples in the file's
-  // order (an index; grey; grey and alpha; red, green, blue and alpha).
+  // order (an index; grey; grey and alpha; red, green and blue; or those and alpha).
   std::vector<std::uint16_t> samples;
   std::vector<png_color> palette;           // PLTE
   std::vector<std::uint8_t> paletteAlpha;   // tRNS of a palette picture
