@@ -14,7 +14,7 @@ tidy() {
 }
 
 echo "== clang-tidy"
-tidy "$build" "(app|colour|formats|tests|view|bench|examples)/"
+tidy "$build" "(app|colour|formats|pack|tests|view|bench|examples)/"
 [ -z "$fuzz_build" ] || tidy "$fuzz_build" "fuzz/"
 
 # Runs cppcheck over the files of one compile database, with extra options.
