@@ -1,6 +1,7 @@
 // Writes the fuzzers' seed corpus from the test fixtures: small sprite files that reach each path
-// of the conversion. Usage: zendrel_fuzz_seeds <convert-dir> <table-dir>. The table fuzzer's
-// seeds are the same files behind a 5-byte file size, plus a few that claim files of many GiB.
+// of the conversion, and small PNG pictures of each colour type. Usage:
+// zendrel_fuzz_seeds <convert-dir> <table-dir> <png-dir>. The table fuzzer's seeds are the same
+// sprite files behind a 5-byte file size, plus a few that claim files of many GiB.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,14 +10,23 @@
 #include <utility>
 #include <vector>
 
+#include "tests/png_files.h"
 #include "tests/sprite_files.h"
 
 namespace {
 
 using zendrel::testing::appendLe32;
 using zendrel::testing::headerTable;
+using zendrel::testing::ihdrData;
 using zendrel::testing::packedSprite;
+using zendrel::testing::pngChunk;
+using zendrel::testing::pngPicture;
+using zendrel::testing::pngSignature;
+using zendrel::testing::PngToWrite;
+using zendrel::testing::samplesPerPixel;
 using zendrel::testing::twoImageSprite;
+using zendrel::testing::writePng;
+using zendrel::testing::zlibStream;
 using Seeds = std::vector<std::pair<std::string, std::string>>;
 
 Seeds spriteSeeds() {
@@ -60,6 +70,49 @@ Seeds tableSeeds() {
   return seeds;
 }
 
+// `png` with samples that count up, wrapping at its bit depth.
+PngToWrite counting(PngToWrite png) {
+  const std::size_t count = std::size_t{png.width} * png.height *
+                            static_cast<std::size_t>(samplesPerPixel(png.colourType));
+  for (std::size_t i = 0; i < count; ++i) {
+    png.samples.push_back(static_cast<std::uint16_t>(i * 37 % (std::size_t{1} << png.bitDepth)));
+  }
+  return png;
+}
+
+// Small pictures of every colour type, interlaced or not, with tRNS, gamma and profile chunks,
+// and a header that claims more pixels than the fuzzer's limits.
+Seeds pngSeeds() {
+  PngToWrite palette2 = counting(pngPicture(5, 3, PNG_COLOR_TYPE_PALETTE, 2));
+  palette2.palette = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  palette2.paletteAlpha = {0, 128};
+  palette2.interlaced = true;
+  PngToWrite palette8 = counting(pngPicture(8, 8, PNG_COLOR_TYPE_PALETTE));
+  palette8.palette.assign(16, {9, 99, 199});
+  PngToWrite grey16 = counting(pngPicture(7, 2, PNG_COLOR_TYPE_GRAY, 16));
+  grey16.transparent = png_color_16{0, 0, 0, 0, 37};
+  PngToWrite rgb16 = counting(pngPicture(4, 4, PNG_COLOR_TYPE_RGB, 16));
+  rgb16.linearGamma = true;
+  PngToWrite rgba8 = counting(pngPicture(9, 9, PNG_COLOR_TYPE_RGB_ALPHA));
+  rgba8.interlaced = true;
+  rgba8.srgb = true;
+  PngToWrite rgb8 = counting(pngPicture(3, 2, PNG_COLOR_TYPE_RGB));
+  rgb8.transparent = png_color_16{0, 0, 37, 74, 0};
+  rgb8.afterHeader = pngChunk("iCCP", std::string("profile\0\0", 9) + zlibStream("profile"));
+  const std::string claim = pngChunk("IHDR", ihdrData(5000, 5000, 8, PNG_COLOR_TYPE_GRAY));
+  return {
+      {"palette2_interlaced", writePng(palette2)},
+      {"palette8", writePng(palette8)},
+      {"grey1", writePng(counting(pngPicture(9, 2, PNG_COLOR_TYPE_GRAY, 1)))},
+      {"grey16_trns", writePng(grey16)},
+      {"grey_alpha8", writePng(counting(pngPicture(3, 3, PNG_COLOR_TYPE_GRAY_ALPHA)))},
+      {"rgb16_gamma", writePng(rgb16)},
+      {"rgba8_interlaced_srgb", writePng(rgba8)},
+      {"rgb8_trns_iccp", writePng(rgb8)},
+      {"huge_claim", pngSignature() + claim + pngChunk("IEND", "")},
+  };
+}
+
 bool writeAll(const std::filesystem::path& dir, const Seeds& seeds) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
@@ -78,9 +131,11 @@ bool writeAll(const std::filesystem::path& dir, const Seeds& seeds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: zendrel_fuzz_seeds <convert-dir> <table-dir>\n";
+  if (argc != 4) {
+    std::cerr << "usage: zendrel_fuzz_seeds <convert-dir> <table-dir> <png-dir>\n";
     return 2;
   }
-  return writeAll(argv[1], spriteSeeds()) && writeAll(argv[2], tableSeeds()) ? 0 : 1;
+  const bool written = writeAll(argv[1], spriteSeeds()) && writeAll(argv[2], tableSeeds()) &&
+                       writeAll(argv[3], pngSeeds());
+  return written ? 0 : 1;
 }

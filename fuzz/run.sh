@@ -17,12 +17,14 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZENDREL_FUZZ=ON -DZENDREL_WERROR=ON \
     -DZENDREL_BENCHMARKS=OFF
 fi
-cmake --build "$build" -j2 --target zendrel_convert_fuzzer zendrel_table_fuzzer zendrel_fuzz_seeds
+cmake --build "$build" -j2 --target zendrel_convert_fuzzer zendrel_table_fuzzer \
+  zendrel_png_fuzzer zendrel_fuzz_seeds
 
-"$build/fuzz/zendrel_fuzz_seeds" "$build/fuzz-seeds/convert" "$build/fuzz-seeds/table"
+"$build/fuzz/zendrel_fuzz_seeds" "$build/fuzz-seeds/convert" "$build/fuzz-seeds/table" \
+  "$build/fuzz-seeds/png"
 mkdir -p "$build/fuzz-artifacts"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in convert table; do
+for harness in convert table png; do
   corpus=$build/fuzz-corpus/$harness
   mkdir -p "$corpus"
   echo "== zendrel_${harness}_fuzzer for ${seconds}s"

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "io/allocation.h"
+#include "io/counted.h"
+
 namespace zendrel {
 
 Status openRegularFile(const std::string& path, std::ifstream& file) {
@@ -14,6 +17,30 @@ Status openRegularFile(const std::string& path, std::ifstream& file) {
   }
   file.open(path, std::ios::binary);
   if (!file.is_open()) return Status::ioError(std::strerror(errno));
+  return Status::ok();
+}
+
+Status readWholeFile(const std::string& path, std::uint64_t limit,
+                     std::vector<std::uint8_t>& bytes) {
+  std::ifstream file;
+  Status status = openRegularFile(path, file);
+  if (!status.isOk()) return status;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0);
+  if (size < 0) return Status::ioError("its size cannot be told");
+  if (static_cast<std::uint64_t>(size) > limit) {
+    return Status::tooLarge("it is " + byteCount(static_cast<std::uint64_t>(size)) +
+                            " long, more than the " + std::to_string(limit) + " allowed");
+  }
+  std::vector<std::uint8_t> read;
+  status = reserveRoom(read, static_cast<std::uint64_t>(size),
+                       [&] { return "its " + byteCount(static_cast<std::uint64_t>(size)); });
+  if (!status.isOk()) return status;
+  read.resize(static_cast<std::size_t>(size));
+  file.read(reinterpret_cast<char*>(read.data()), size);
+  if (file.gcount() != size) return Status::ioError("it could not be read whole");
+  bytes = std::move(read);
   return Status::ok();
 }
 

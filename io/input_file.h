@@ -1,8 +1,10 @@
 // Opening a file to read and check, and telling two names of one file apart.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "io/status.h"
 
@@ -12,6 +14,12 @@ namespace zendrel {
 // unless it names a regular file that can be read: a file is checked
 // against its size, which only a regular file has.
 Status openRegularFile(const std::string& path, std::ifstream& file);
+
+// Reads the whole regular file `path` into `bytes`. IoError when it cannot
+// be opened or read whole; TooLarge when it is longer than `limit` bytes;
+// NoMemory when its bytes do not fit in memory.
+Status readWholeFile(const std::string& path, std::uint64_t limit,
+                     std::vector<std::uint8_t>& bytes);
 
 // True when both paths name one existing file, through any links.
 bool sameFile(const std::string& a, const std::string& b);

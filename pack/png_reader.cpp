@@ -1,0 +1,296 @@
+// Reading PNG pictures through libpng's low-level interface, which leaves
+// stored values alone unless asked to convert them (no gamma handling is
+// ever asked for).
+//
+// libpng reports an error by calling onError, which must not return: it
+// keeps the message and jumps back to the setjmp in guarded(). Between that
+// setjmp and the jump stand only libpng's frames, onError, readData and the
+// small step lambdas, none of which holds an object with a destructor, so the
+// jump skips no destructor. What needs cleaning up lives in the PngDecoder
+// and is released by its destructor; the picture's memory is allocated
+// outside the guarded steps.
+#include "pack/png_reader.h"
+
+#include <png.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+#include <new>
+
+#include "io/input_file.h"
+
+namespace zendrel {
+namespace {
+
+constexpr std::size_t kSignatureBytes = 8;
+// The most libpng may allocate for one chunk.
+constexpr png_alloc_size_t kChunkMallocMax = std::size_t{8} << 20;
+// How much libpng may read after the last row's data before the last row is
+// returned. libpng inflates, and throws away, all the rest of the zlib stream
+// then; a sound file has a few bytes left, but 4 MB of crafted data inflate
+// to 4 GiB and keep it busy for seconds.
+constexpr std::size_t kMaxPastRows = std::size_t{64} << 10;
+// The longest file readPngFile reads into memory.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 31;
+
+// One PNG picture in memory on its way through libpng, signature already checked.
+class PngDecoder {
+ public:
+  explicit PngDecoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  ~PngDecoder() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  PngDecoder(const PngDecoder&) = delete;
+  PngDecoder& operator=(const PngDecoder&) = delete;
+
+  // Reads the chunks up to the image data, letting libpng take pictures
+  // within `limits` only. Then the size can be asked.
+  Status readHeader(const PngLimits& limits);
+  std::uint32_t width() const { return png_get_image_width(png_, info_); }
+  std::uint32_t height() const { return png_get_image_height(png_, info_); }
+  bool indexed() const { return png_get_color_type(png_, info_) == PNG_COLOR_TYPE_PALETTE; }
+  // Reads every row into `picture`, sized for it: a palette picture's into
+  // its indices, any other's into its RGBA pixels.
+  Status readRows(PngPicture& picture);
+  // Reads the chunks after the image data, up to IEND.
+  Status readEnd();
+  // Copies the PLTE and tRNS entries of a palette picture.
+  void copyPalette(PngPicture& picture) const;
+
+ private:
+  using Step = void (*)(PngDecoder&);
+  Status guarded(const char* cutShort, Step step);
+  void setUp(const PngLimits& limits);
+  void chooseTransformations();
+  void readAllRows();
+  static void onError(png_structp png, png_const_charp message);
+  static void onWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+  static void readData(png_structp png, png_bytep data, std::size_t length);
+  static void onRowInflated(png_structp png, png_row_infop /*row*/, png_bytep /*data*/);
+
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = kSignatureBytes;
+  const char* cutShort_ = "";  // what to say when the bytes run out now
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::uint8_t* pixels_ = nullptr;
+  std::size_t rowBytes_ = 0;
+  bool readingRows_ = false;
+  std::uint64_t rowsToInflate_ = 0;  // once 0, libpng reads past the last row
+  std::size_t pastRowsLeft_ = kMaxPastRows;
+  std::jmp_buf jump_;
+  char message_[200] = "";
+};
+
+Status PngDecoder::readHeader(const PngLimits& limits) {
+  png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
+  if (png_ != nullptr) info_ = png_create_info_struct(png_);
+  if (info_ == nullptr) return Status::noMemory("the picture reader could not be set up");
+  setUp(limits);
+  return guarded("it ends before its image data",
+                 [](PngDecoder& d) { png_read_info(d.png_, d.info_); });
+}
+
+void PngDecoder::setUp(const PngLimits& limits) {
+  png_set_read_fn(png_, this, readData);
+  png_set_sig_bytes(png_, static_cast<int>(kSignatureBytes));
+  png_set_benign_errors(png_, 1);  // what libpng calls benign is only a warning
+  // Every chunk but IHDR, PLTE, tRNS, IDAT and IEND is skipped unread, so no
+  // gamma or colour-profile chunk can touch a value and no text or profile is
+  // inflated.
+  png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png_, kChunkMallocMax);
+  // The header's claim is checked before libpng starts (checkClaim), with a
+  // message that names the numbers; libpng's own limit only backs it up.
+  png_set_user_limits(png_, limits.maxSide, limits.maxSide);
+}
+
+Status PngDecoder::readRows(PngPicture& picture) {
+  pixels_ = indexed() ? picture.indices.data() : picture.rgba.data();
+  rowBytes_ = std::size_t{picture.width} * (indexed() ? 1 : 4);
+  return guarded("it ends before its last row", [](PngDecoder& d) { d.readAllRows(); });
+}
+
+void PngDecoder::chooseTransformations() {
+  if (indexed()) {
+    png_set_packing(png_);  // one index a byte
+    return;
+  }
+  png_set_expand(png_);  // grey of 1, 2 and 4 bits to 8; tRNS to alpha
+  png_set_gray_to_rgb(png_);
+  png_set_scale_16(png_);  // (v × 255 + 32767) / 65535, exactly
+  png_set_add_alpha(png_, 0xFFFF, PNG_FILLER_AFTER);
+}
+
+// How many rows libpng inflates: every row, or of an interlaced picture
+// (7 passes) the rows of each pass that has pixels in them.
+std::uint64_t rowsWithPixels(std::uint32_t width, std::uint32_t height, int passes) {
+  if (passes == 1) return height;
+  std::uint64_t rows = 0;
+  for (int pass = 0; pass < passes; ++pass) {
+    if (PNG_PASS_COLS(width, pass) > 0) rows += PNG_PASS_ROWS(height, pass);
+  }
+  return rows;
+}
+
+void PngDecoder::readAllRows() {
+  chooseTransformations();
+  png_set_read_user_transform_fn(png_, onRowInflated);
+  const int passes = png_set_interlace_handling(png_);
+  png_read_update_info(png_, info_);
+  rowsToInflate_ = rowsWithPixels(width(), height(), passes);
+  readingRows_ = true;
+  // Each pass fills in its own pixels of the rows and leaves the others be.
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::uint32_t y = 0; y < height(); ++y) {
+      png_read_row(png_, pixels_ + y * rowBytes_, nullptr);
+    }
+  }
+  readingRows_ = false;
+}
+
+Status PngDecoder::readEnd() {
+  return guarded("it ends before its IEND chunk",
+                 [](PngDecoder& d) { png_read_end(d.png_, nullptr); });
+}
+
+void PngDecoder::copyPalette(PngPicture& picture) const {
+  png_colorp entries = nullptr;
+  int count = 0;
+  png_get_PLTE(png_, info_, &entries, &count);
+  for (int k = 0; k < count; ++k) {
+    picture.palette.push_back({entries[k].red, entries[k].green, entries[k].blue});
+  }
+  png_bytep alphas = nullptr;
+  int alphaCount = 0;
+  png_get_tRNS(png_, info_, &alphas, &alphaCount, nullptr);
+  if (alphas != nullptr) picture.paletteAlpha.assign(alphas, alphas + alphaCount);
+}
+
+Status PngDecoder::guarded(const char* cutShort, Step step) {
+  cutShort_ = cutShort;
+  // libpng can report an error only by a jump out of its own frames.
+  if (setjmp(jump_) != 0) return Status::damaged(message_);  // NOLINT(cert-err52-cpp)
+  step(*this);
+  return Status::ok();
+}
+
+void PngDecoder::onError(png_structp png, png_const_charp message) {
+  auto* decoder = static_cast<PngDecoder*>(png_get_error_ptr(png));
+  std::strncpy(decoder->message_, message, sizeof decoder->message_ - 1);
+  std::longjmp(decoder->jump_, 1);  // NOLINT(cert-err52-cpp): see guarded()
+}
+
+void PngDecoder::readData(png_structp png, png_bytep data, std::size_t length) {
+  auto* decoder = static_cast<PngDecoder*>(png_get_io_ptr(png));
+  if (decoder->bytes_.size() - decoder->at_ < length) png_error(png, decoder->cutShort_);
+  if (decoder->readingRows_ && decoder->rowsToInflate_ == 0) {
+    if (length > decoder->pastRowsLeft_) {
+      png_error(png, "its image data goes on far past its last row");
+    }
+    decoder->pastRowsLeft_ -= length;
+  }
+  std::memcpy(data, decoder->bytes_.data() + decoder->at_, length);
+  decoder->at_ += length;
+}
+
+void PngDecoder::onRowInflated(png_structp png, png_row_infop /*row*/, png_bytep /*data*/) {
+  auto* decoder = static_cast<PngDecoder*>(png_get_error_ptr(png));
+  if (decoder->rowsToInflate_ > 0) --decoder->rowsToInflate_;
+}
+
+// TooLarge unless a picture of `width` × `height` pixels lies within `limits`.
+Status checkSize(std::uint32_t width, std::uint32_t height, const PngLimits& limits) {
+  if (width <= limits.maxSide && height <= limits.maxSide &&
+      std::uint64_t{width} * height <= limits.maxPixels) {
+    return Status::ok();
+  }
+  return Status::tooLarge("it claims " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels, more than " + std::to_string(limits.maxSide) +
+                          " on a side or " + std::to_string(limits.maxPixels) + " in all");
+}
+
+// TooLarge when the IHDR chunk, which comes first in a sound picture, claims
+// more than `limits` allow: looked at before libpng reads anything, so that
+// the claim is refused at once, whatever follows it.
+Status checkClaim(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
+  constexpr std::size_t kIhdrType = 12;  // after the signature and the chunk's length
+  constexpr std::size_t kIhdrEnd = 24;   // after its width and height
+  if (bytes.size() < kIhdrEnd || std::memcmp(&bytes[kIhdrType], "IHDR", 4) != 0) {
+    return Status::ok();  // libpng says what is wrong
+  }
+  const png_uint_32 width = png_get_uint_32(&bytes[16]);
+  const png_uint_32 height = png_get_uint_32(&bytes[20]);
+  // Sizes past 31 bits are no PNG picture's at all, and damage for libpng.
+  if (width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) return Status::ok();
+  return checkSize(width, height, limits);
+}
+
+// Sizes `picture` for the decoder's picture: its RGBA pixels and, for a
+// palette picture, its indices.
+Status allocate(PngPicture& picture, const PngDecoder& decoder) {
+  picture.width = decoder.width();
+  picture.height = decoder.height();
+  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+  const std::uint64_t bytes = pixels * (decoder.indexed() ? 5 : 4);
+  try {
+    picture.rgba.resize(pixels * 4);
+    if (decoder.indexed()) picture.indices.resize(pixels);
+  } catch (const std::bad_alloc&) {
+    return Status::noMemory("its " + std::to_string(pixels) + " pixels need " +
+                            std::to_string(bytes) + " bytes of memory, more than could be had");
+  }
+  return Status::ok();
+}
+
+// Each pixel's RGBA from its index: the PLTE entry with its tRNS alpha, or
+// 255 past the tRNS entries; opaque black past the PLTE entries, as libpng's
+// own palette expansion gives.
+void lookUpIndices(PngPicture& picture) {
+  std::array<std::array<std::uint8_t, 4>, 256> table{};
+  table.fill({0, 0, 0, 255});
+  for (std::size_t k = 0; k < picture.palette.size(); ++k) {
+    const Rgb& entry = picture.palette[k];
+    const bool hasAlpha = k < picture.paletteAlpha.size();
+    const std::uint8_t alpha = hasAlpha ? picture.paletteAlpha[k] : std::uint8_t{255};
+    table[k] = {entry.red, entry.green, entry.blue, alpha};
+  }
+  for (std::size_t i = 0; i < picture.indices.size(); ++i) {
+    std::memcpy(&picture.rgba[4 * i], table[picture.indices[i]].data(), 4);
+  }
+}
+
+// Reads the picture after its signature into `picture`, which is empty.
+Status decode(std::span<const std::uint8_t> bytes, PngPicture& picture, const PngLimits& limits) {
+  PngDecoder decoder(bytes);
+  Status status = decoder.readHeader(limits);
+  if (status.isOk()) status = allocate(picture, decoder);
+  if (status.isOk()) status = decoder.readRows(picture);
+  if (status.isOk()) status = decoder.readEnd();
+  if (status.isOk() && decoder.indexed()) {
+    decoder.copyPalette(picture);
+    lookUpIndices(picture);
+  }
+  return status;
+}
+
+}  // namespace
+
+Status readPng(std::span<const std::uint8_t> bytes, PngPicture& picture, const PngLimits& limits) {
+  if (bytes.size() < kSignatureBytes || png_sig_cmp(bytes.data(), 0, kSignatureBytes) != 0) {
+    return Status::damaged("it is not a PNG picture");
+  }
+  Status status = checkClaim(bytes, limits);
+  PngPicture read;
+  if (status.isOk()) status = decode(bytes, read, limits);
+  if (status.isOk()) picture = std::move(read);
+  return status;
+}
+
+Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits) {
+  std::vector<std::uint8_t> bytes;
+  Status status = readWholeFile(path, kMaxFileBytes, bytes);
+  return status.isOk() ? readPng(bytes, picture, limits) : status;
+}
+
+}  // namespace zendrel
