@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "colour/palette.h"
+#include "formats/image_reader.h"
 #include "io/allocation.h"
 #include "io/counted.h"
 
@@ -28,6 +29,24 @@ Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers) 
   if (damage.first()) return Status::damaged(describe(*damage.first()));
   headers.insert(headers.end(), sprite.headers().begin(), sprite.headers().end());
   return Status::ok();
+}
+
+bool isSpriteFile(std::istream& file) {
+  SpriteReader reader(file);
+  FirstDamage damage;
+  return reader.readTable(damage).isOk() && !damage.first();
+}
+
+// A sound image file often reads as a sound sprite file of images without
+// pixels; it is never taken for one, so that a packer's output named in the
+// wrong place does not replace the image file.
+OutputKind spriteFileKind() {
+  return {"a sprite file", [](std::istream& file) {
+            if (!isSpriteFile(file)) return false;
+            file.clear();
+            file.seekg(0);
+            return !isImageFile(file);
+          }};
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "formats/pixel_list.h"
 #include "formats/sprite_format.h"
 #include "formats/table_reader.h"
+#include "io/output_file.h"
 #include "io/status.h"
 
 namespace zendrel {
@@ -40,5 +41,13 @@ Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers);
 // its table was checked); NoMemory when the index bytes do not fit in memory.
 Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,
                  PixelFormat format, PixelList& pixels);
+
+// True when `file` is a sound sprite file: its count, its table and the
+// index bytes of every image lie inside it.
+bool isSpriteFile(std::istream& file);
+
+// What zendrel-pack writes, for the output file's check of what it replaces:
+// a sound sprite file that is not also a sound image file.
+OutputKind spriteFileKind();
 
 }  // namespace zendrel

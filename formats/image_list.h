@@ -1,0 +1,33 @@
+// The image list: a text file that names the images of a sprite file in
+// order, one per line. A line is the path of a PNG picture, relative to the
+// list file, or "empty WxH" for an image without pixels (width or height 0),
+// which no picture can stand for. Empty lines are passed over, and a line
+// may end in CR LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/status.h"
+
+namespace zendrel {
+
+struct ListedImage {
+  std::string path;  // empty for an image without pixels
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+
+  bool isEmpty() const { return path.empty(); }
+  bool operator==(const ListedImage&) const = default;
+};
+
+// Reads the list in `text` into `images`. Damaged, naming the line, for an
+// "empty" line whose size is not W x H with W or H 0 and both at most 65535.
+Status parseImageList(std::string_view text, std::vector<ListedImage>& images);
+
+// The line, without its newline, that stands for `image` in a list.
+std::string imageListLine(const ListedImage& image);
+
+}  // namespace zendrel

@@ -1,0 +1,43 @@
+// Laying out and writing a sprite file.
+#include "formats/sprite_writer.h"
+
+#include <string>
+
+#include "formats/field_writer.h"
+#include "formats/sprite_format.h"
+#include "io/counted.h"
+
+namespace zendrel {
+
+Status planSpriteHeaders(const std::vector<IndexedImage>& images,
+                         std::vector<ImageHeader>& headers) {
+  headers.clear();
+  if (images.size() > kMaxImageCount) {
+    return Status::tooLarge(counted(images.size(), "image", "images") + ", more than the " +
+                            std::to_string(kMaxImageCount) + " a sprite file can hold");
+  }
+  PackedOffsets offsets(kSpriteLayout, images.size());
+  for (std::size_t k = 0; k < images.size(); ++k) {
+    const ImageHeader header = {0, images[k].width, images[k].height};
+    if (offsets.next() > kLastOffset) {
+      headers.clear();
+      return Status::tooLarge(
+          "image " + std::to_string(k) + " would start at byte " + std::to_string(offsets.next()) +
+          ", past the last offset a sprite file can hold (" + std::to_string(kLastOffset) + ")");
+    }
+    headers.push_back({static_cast<std::uint32_t>(offsets.next()), header.width, header.height});
+    offsets.pass(header);
+  }
+  return Status::ok();
+}
+
+Status writeSpriteFile(ByteSink& sprite, const std::vector<ImageHeader>& headers,
+                       const std::vector<IndexedImage>& images) {
+  FieldWriter out(sprite);
+  out.put16(static_cast<std::uint32_t>(headers.size()));
+  for (const ImageHeader& header : headers) out.putHeader(header);
+  for (const IndexedImage& image : images) out.putBytes(image.indices.data(), image.indices.size());
+  return out.finish();
+}
+
+}  // namespace zendrel
