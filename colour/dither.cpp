@@ -77,10 +77,9 @@ class PlainRows {
 
   void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
            std::span<std::uint8_t> indices) {
+    matcher_.nearest(rgba, lab, indices);
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      const std::uint8_t* pixel = &rgba[4 * x];
-      indices[x] =
-          transparent(pixel) ? transparentIndex_ : matcher_.nearest(colourAt(pixel), lab[x]);
+      if (transparent(&rgba[4 * x])) indices[x] = transparentIndex_;
     }
   }
 
@@ -118,35 +117,47 @@ std::uint8_t shifted(std::uint8_t level, int offset) {
   return static_cast<std::uint8_t>(std::clamp(level + offset, 0, 255));
 }
 
-// The threshold pattern added to each pixel that is not a palette colour, the
-// sum matched.
+// Where a pixel's index does not depend on dithering: a transparent pixel
+// takes the transparent index, a palette colour its own.
+class Settled {
+ public:
+  Settled(const PaletteMatcher& matcher, std::uint8_t transparentIndex)
+      : matcher_(matcher), transparentIndex_(transparentIndex) {}
+
+  std::optional<std::uint8_t> operator()(const std::uint8_t* pixel) const {
+    if (transparent(pixel)) return transparentIndex_;
+    return matcher_.exactIndex(colourAt(pixel));
+  }
+
+ private:
+  const PaletteMatcher& matcher_;
+  std::uint8_t transparentIndex_;
+};
+
+// The threshold pattern added to each pixel that is not settled, the sum
+// matched.
 class OrderedRows {
  public:
-  OrderedRows(PaletteMatcher& matcher, std::uint8_t transparentIndex, std::uint32_t width)
-      : matcher_(matcher),
-        transparentIndex_(transparentIndex),
-        rgba_(4 * std::size_t{width}),
-        lab_(width) {}
+  OrderedRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t width)
+      : matcher_(matcher), settled_(settled), rgba_(4 * std::size_t{width}), lab_(width) {}
 
   void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
            std::span<std::uint8_t> indices) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      for (std::size_t c = 0; c < 3; ++c)
+      for (std::size_t c = 0; c < 3; ++c) {
         rgba_[4 * x + c] = shifted(rgba[4 * x + c], orderedOffset(x, y));
+      }
     }
     toOklab(rgba_, lab_);
-    for (std::size_t x = 0; x < indices.size(); ++x) indices[x] = pick(&rgba[4 * x], x);
+    matcher_.nearest(rgba_, lab_, indices);
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      indices[x] = settled_(&rgba[4 * x]).value_or(indices[x]);
+    }
   }
 
  private:
-  std::uint8_t pick(const std::uint8_t* pixel, std::size_t x) {
-    if (transparent(pixel)) return transparentIndex_;
-    const std::optional<std::uint8_t> exact = matcher_.exactIndex(colourAt(pixel));
-    return exact ? *exact : matcher_.nearest(colourAt(&rgba_[4 * x]), lab_[x]);
-  }
-
   PaletteMatcher& matcher_;
-  std::uint8_t transparentIndex_;
+  const Settled& settled_;
   std::vector<std::uint8_t> rgba_;
   std::vector<Oklab> lab_;
 };
@@ -159,13 +170,16 @@ using Light = std::array<float, 3>;
 // colour, while averages in OKLab or in 8-bit levels come out too dark. Each
 // pixel's colour plus the error it receives is clamped to 0..1 before it is
 // matched, so the error a pixel passes on stays within ±1 a channel however far
-// a colour lies outside the palette.
+// a colour lies outside the palette. Settled pixels take no error and pass on
+// none.
 class DiffusionRows {
  public:
-  DiffusionRows(PaletteMatcher& matcher, std::uint8_t transparentIndex, std::uint32_t width)
+  DiffusionRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t width)
       : matcher_(matcher),
         levels_(SrgbLevels::get()),
-        transparentIndex_(transparentIndex),
+        settled_(settled),
+        light_(width),
+        fixed_(width),
         current_(std::size_t{width} + 2),
         next_(std::size_t{width} + 2) {
     for (std::size_t index = 0; index < paletteLight_.size(); ++index) {
@@ -173,13 +187,18 @@ class DiffusionRows {
     }
   }
 
-  // Even rows run left to right, odd rows right to left.
+  // What does not depend on the error first, for the whole row; then even
+  // rows run left to right, odd rows right to left.
   void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
            std::span<std::uint8_t> indices) {
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      light_[x] = lightOf(colourAt(&rgba[4 * x]));
+      fixed_[x] = settled_(&rgba[4 * x]);
+    }
     const bool rightward = y % 2 == 0;
     for (std::size_t step = 0; step < indices.size(); ++step) {
       const std::size_t x = rightward ? step : indices.size() - 1 - step;
-      indices[x] = pick(&rgba[4 * x], x, rightward ? 1 : -1);
+      indices[x] = fixed_[x] ? *fixed_[x] : diffused(x, rightward ? 1 : -1);
     }
     std::swap(current_, next_);
     std::fill(next_.begin(), next_.end(), Light{});
@@ -192,13 +211,11 @@ class DiffusionRows {
 
   // Error slots are one to the right of their pixel, so that the pixels
   // beyond either edge have slots too.
-  std::uint8_t pick(const std::uint8_t* pixel, std::size_t x, int direction) {
-    if (transparent(pixel)) return transparentIndex_;
-    const std::optional<std::uint8_t> exact = matcher_.exactIndex(colourAt(pixel));
-    if (exact) return *exact;
-    Light wanted = lightOf(colourAt(pixel));
-    for (std::size_t c = 0; c < 3; ++c)
-      wanted[c] = std::clamp(wanted[c] + current_[x + 1][c], 0.0f, 1.0f);
+  std::uint8_t diffused(std::size_t x, int direction) {
+    Light wanted{};
+    for (std::size_t c = 0; c < 3; ++c) {
+      wanted[c] = std::clamp(light_[x][c] + current_[x + 1][c], 0.0f, 1.0f);
+    }
     const std::uint8_t index = matcher_.nearest(
         {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
     diffuse(x + 1, direction, wanted, paletteLight_[index]);
@@ -221,8 +238,10 @@ class DiffusionRows {
 
   PaletteMatcher& matcher_;
   const SrgbLevels& levels_;
-  std::uint8_t transparentIndex_;
+  const Settled& settled_;
   std::array<Light, 256> paletteLight_{};
+  std::vector<Light> light_;
+  std::vector<std::optional<std::uint8_t>> fixed_;
   std::vector<Light> current_;
   std::vector<Light> next_;
 };
@@ -247,12 +266,13 @@ MatchStatistics mapRows(Rows& rows, const PaletteMatcher& matcher, const RgbaPic
 MatchStatistics mapWith(PaletteMatcher& matcher, const RgbaPicture& picture,
                         const MatchOptions& options, std::vector<std::uint8_t>& indices) {
   const std::uint8_t transparentIndex = options.transparentIndex.value_or(0);
+  const Settled settled(matcher, transparentIndex);
   if (options.dither == Dither::FloydSteinberg) {
-    DiffusionRows rows(matcher, transparentIndex, picture.width);
+    DiffusionRows rows(matcher, settled, picture.width);
     return mapRows(rows, matcher, picture, indices);
   }
   if (options.dither == Dither::Ordered) {
-    OrderedRows rows(matcher, transparentIndex, picture.width);
+    OrderedRows rows(matcher, settled, picture.width);
     return mapRows(rows, matcher, picture, indices);
   }
   PlainRows rows(matcher, transparentIndex);

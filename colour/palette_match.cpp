@@ -53,6 +53,7 @@ using detail::Vector;
 // Cells are 8 levels wide in each channel: 32 × 32 × 32 of them.
 constexpr std::uint32_t kCellCount = 32 * 32 * 32;
 constexpr std::uint32_t kCellWidth = 8;
+constexpr std::uint32_t kCellSize = kCellWidth * kCellWidth * kCellWidth;
 
 // Room for rounding in the bounds, both on differences of squared distances
 // and on distances. toOklab is within 2e-6 of the exact value per component,
@@ -60,22 +61,6 @@ constexpr std::uint32_t kCellWidth = 8;
 // distances by at most 2 × 3.5e-6 × |q - p| < 2e-5 (palette entries lie less
 // than 2 apart); the float distances themselves round by less than 1e-6.
 constexpr double kRoundingRoom = 1e-4;
-
-constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
-constexpr std::uint32_t kSlotBits = 10;
-
-std::uint32_t cellOf(Rgb colour) {
-  return std::uint32_t{colour.red} / kCellWidth * 32 * 32 +
-         std::uint32_t{colour.green} / kCellWidth * 32 + std::uint32_t{colour.blue} / kCellWidth;
-}
-
-std::uint32_t packed(Rgb colour) {
-  return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
-}
-
-std::uint32_t slotOf(std::uint32_t packedColour) {
-  return (packedColour * 0x9E3779B1u) >> (32 - kSlotBits);
-}
 
 using Weights = std::array<double, 4>;
 
@@ -184,22 +169,6 @@ bool beatsEverywhere(const CellCorners& corners, const Weights& q, const Weights
   return p[3] - q[3] + *std::min_element(sums.begin(), sums.end()) > kRoundingRoom;
 }
 
-// The entry of `entries` (in index order) nearest to `lab`; the first of
-// equally near ones.
-std::uint8_t nearestOf(std::span<const std::uint8_t> entries, const std::array<Oklab, 256>& oklab,
-                       const Oklab& lab) {
-  std::uint8_t best = entries.front();
-  float bestDistance = squaredDistance(lab, oklab[best]);
-  for (const std::uint8_t index : entries.subspan(1)) {
-    const float distance = squaredDistance(lab, oklab[index]);
-    if (distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
@@ -212,7 +181,8 @@ Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
       "the palette matcher's tables need 7.4 MiB of memory, more than could be had");
 }
 
-PaletteMatcher::PaletteMatcher() : cells_(kCellCount, 0), exactSlots_(1 << kSlotBits, kEmptySlot) {
+PaletteMatcher::PaletteMatcher() : cells_(kCellCount, 0), blocks_(kCellCount, 0) {
+  exactSlots_.fill(kEmptySlot);
   for (std::size_t index = 0; index < palette565.size(); ++index) {
     colours_[index] = toRgb(palette565[index], PixelFormat::Rgb565);
     oklab_[index] = toOklab(colours_[index]);
@@ -220,37 +190,69 @@ PaletteMatcher::PaletteMatcher() : cells_(kCellCount, 0), exactSlots_(1 << kSlot
     if (exactIndex(colours_[index])) continue;
     distinct_.push_back(static_cast<std::uint8_t>(index));
     std::uint32_t slot = slotOf(packed(colours_[index]));
-    while (exactSlots_[slot] != kEmptySlot) slot = (slot + 1) % exactSlots_.size();
+    while (exactSlots_[slot] != kEmptySlot) slot = (slot + 1) % kSlotCount;
     exactSlots_[slot] = static_cast<std::uint32_t>(index) << 24 | packed(colours_[index]);
   }
   lists_.reserve(std::size_t{kCellCount} * distinct_.size());
+  remembered_.reserve(std::size_t{kCellCount} * kCellSize);
 }
 
-std::optional<std::uint8_t> PaletteMatcher::exactIndex(Rgb colour) const {
-  const std::uint32_t key = packed(colour);
-  for (std::uint32_t slot = slotOf(key); exactSlots_[slot] != kEmptySlot;
-       slot = (slot + 1) % exactSlots_.size()) {
-    if ((exactSlots_[slot] & 0xFFFFFF) == key) return exactSlots_[slot] >> 24;
+// Also where the cell's list is not worked out yet.
+std::uint8_t PaletteMatcher::nearestInCell(Rgb colour) {
+  const std::uint64_t record = cellRecord(colour);
+  if (record >> 56 == 1) return static_cast<std::uint8_t>(record);
+  std::uint8_t& remembered = rememberedFor(colour);
+  if (remembered == 0) remembered = search(record, toOklab(colour)) + 1;
+  return remembered - 1;
+}
+
+// The capacity reserved for remembered_ holds a block for every cell, so this
+// never allocates.
+std::uint8_t& PaletteMatcher::rememberedFor(Rgb colour) {
+  std::uint32_t& block = blocks_[cellOf(colour)];
+  if (block == 0) {
+    remembered_.resize(remembered_.size() + kCellSize);
+    block = static_cast<std::uint32_t>(remembered_.size() / kCellSize);
   }
-  return std::nullopt;
+  const std::uint32_t within =
+      (colour.red % kCellWidth * kCellWidth + colour.green % kCellWidth) * kCellWidth +
+      colour.blue % kCellWidth;
+  return remembered_[(block - 1) * std::size_t{kCellSize} + within];
 }
 
-std::uint8_t PaletteMatcher::nearest(Rgb colour) {
-  const std::uint32_t list = cellList(cellOf(colour));
-  if ((list & 255) == 1) return lists_[list >> 8];
-  return searchList(list, toOklab(colour));
+void PaletteMatcher::nearest(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                             std::span<std::uint8_t> indices) {
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    indices[i] = search(cellRecord({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]}), lab[i]);
+  }
 }
 
-std::uint8_t PaletteMatcher::nearest(Rgb colour, const Oklab& lab) {
-  const std::uint32_t list = cellList(cellOf(colour));
-  if ((list & 255) == 1) return lists_[list >> 8];
-  return searchList(list, lab);
+std::uint64_t PaletteMatcher::cellRecord(Rgb colour) {
+  std::uint64_t& record = cells_[cellOf(colour)];
+  if (record == 0) record = buildCell(cellOf(colour));
+  return record;
 }
 
-std::uint32_t PaletteMatcher::cellList(std::uint32_t cell) {
-  std::uint32_t& list = cells_[cell];
-  if (list == 0) list = buildList(cell);
-  return list;
+// The nearest of the cell's entries, the first of equally near ones: the four
+// in the record without a branch, for they are nearly all, then any more.
+std::uint8_t PaletteMatcher::search(std::uint64_t record, const Oklab& lab) const {
+  std::uint8_t best = static_cast<std::uint8_t>(record);
+  float bestDistance = squaredDistance(lab, oklab_[best]);
+  for (unsigned k = 1; k < 4; ++k) {
+    const auto entry = static_cast<std::uint8_t>(record >> (8 * k));
+    const float distance = squaredDistance(lab, oklab_[entry]);
+    best = distance < bestDistance ? entry : best;
+    bestDistance = std::min(distance, bestDistance);
+  }
+  const std::uint8_t* list = lists_.data() + (record >> 32 & 0xFFFFFF);
+  for (std::size_t k = 4; k < record >> 56; ++k) {
+    const float distance = squaredDistance(lab, oklab_[list[k]]);
+    if (distance < bestDistance) {
+      best = list[k];
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 // The entries that the one nearest to the cell's middle point m, q, does not
@@ -286,11 +288,11 @@ std::size_t PaletteMatcher::keepNearMiddle(const CellCorners& corners,
 // against the entry nearest to the cell's middle, which rules out most, then
 // the survivors against each other. The capacity reserved for lists_ holds
 // every cell's longest possible list, so this never allocates.
-std::uint32_t PaletteMatcher::buildList(std::uint32_t cell) {
+std::uint64_t PaletteMatcher::buildCell(std::uint32_t cell) {
   const CellCorners corners = cornersOf(cell);
   std::array<std::uint8_t, 256> kept{};
   const std::span<const std::uint8_t> survivors(kept.data(), keepNearMiddle(corners, kept));
-  const auto start = static_cast<std::uint32_t>(lists_.size());
+  const std::size_t start = lists_.size();
   for (const std::uint8_t index : survivors) {
     bool beaten = false;
     for (const std::uint8_t other : survivors) {
@@ -299,11 +301,12 @@ std::uint32_t PaletteMatcher::buildList(std::uint32_t cell) {
     }
     if (!beaten) lists_.push_back(index);
   }
-  return start << 8 | static_cast<std::uint32_t>(lists_.size() - start);
-}
-
-std::uint8_t PaletteMatcher::searchList(std::uint32_t list, const Oklab& lab) const {
-  return nearestOf({lists_.data() + (list >> 8), list & 255}, oklab_, lab);
+  const std::size_t length = lists_.size() - start;
+  std::uint64_t record = std::uint64_t{length} << 56 | std::uint64_t{start} << 32;
+  for (std::size_t k = 0; k < 4; ++k) {
+    record |= std::uint64_t{lists_[start + std::min(k, length - 1)]} << (8 * k);
+  }
+  return record;
 }
 
 }  // namespace zendrel

@@ -35,8 +35,8 @@ std::uint8_t fullSearch(const std::array<Oklab, 256>& palette, const Oklab& lab)
 }
 
 // All 16,777,216 colours, or every 7th under the sanitizers, which would take
-// minutes for all. Both ways of asking, with the colour alone and with its
-// OKLab value from a row conversion, must give the full search's answer.
+// minutes for all. Both ways of asking, a colour alone and a row of colours
+// with their OKLab values, must give the full search's answer.
 TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
   std::array<Oklab, 256> palette{};
   for (std::size_t index = 0; index < palette.size(); ++index) {
@@ -45,6 +45,7 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
   const std::uint32_t stride = ZENDREL_SANITIZED ? 7 : 1;
   std::vector<std::uint8_t> rgba(4 * 256);
   std::vector<Oklab> lab(256);
+  std::vector<std::uint8_t> row(256);
   std::uint64_t checked = 0;
   std::uint64_t wrong = 0;
   for (std::uint32_t first = 0; first < (1u << 24); first += 256 * stride) {
@@ -56,17 +57,18 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
       rgba[4 * i + 2] = static_cast<std::uint8_t>(colour);
     }
     toOklab(std::span(rgba).first(4 * count), std::span(lab).first(count));
+    matcher_->nearest(std::span(rgba).first(4 * count), std::span(lab).first(count),
+                      std::span(row).first(count));
     for (std::uint32_t i = 0; i < count; ++i) {
       const Rgb colour{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]};
       const std::uint8_t want = fullSearch(palette, toOklab(colour));
       const std::uint8_t alone = matcher_->nearest(colour);
-      const std::uint8_t withLab = matcher_->nearest(colour, lab[i]);
       ++checked;
-      if (alone == want && withLab == want) continue;
+      if (alone == want && row[i] == want) continue;
       if (++wrong <= 5) {
         ADD_FAILURE() << int{colour.red} << "," << int{colour.green} << "," << int{colour.blue}
-                      << ": full search " << int{want} << ", matcher " << int{alone}
-                      << ", with OKLab given " << int{withLab};
+                      << ": full search " << int{want} << ", alone " << int{alone} << ", in a row "
+                      << int{row[i]};
       }
     }
   }
