@@ -32,41 +32,46 @@ std::optional<std::string> firstTransparent(const RgbaPicture& picture) {
   return std::nullopt;
 }
 
-// Adds up the statistics, a row at a time.
+// Adds up the statistics, a row at a time: each row's sum of distances and
+// largest squared distance in float, the picture's in double.
 class Tally {
  public:
   explicit Tally(const PaletteMatcher& matcher) : matcher_(matcher) {}
 
   void addRow(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
               std::span<const std::uint8_t> indices) {
+    float sum = 0;
+    float largest = 0;
+    std::uint64_t opaque = 0;
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      if (transparent(&rgba[4 * x])) {
-        ++statistics_.transparentPixels;
-      } else {
-        addOpaque(colourAt(&rgba[4 * x]), lab[x], indices[x]);
-      }
+      if (transparent(&rgba[4 * x])) continue;
+      ++opaque;
+      statistics_.inexactPixels += matcher_.colourOf(indices[x]) == colourAt(&rgba[4 * x]) ? 0 : 1;
+      const float squared = squaredDistance(lab[x], matcher_.oklabOf(indices[x]));
+      sum += std::sqrt(squared);
+      largest = std::max(largest, squared);
     }
+    statistics_.opaquePixels += opaque;
+    statistics_.transparentPixels += indices.size() - opaque;
+    sum_ += sum;
+    largestSquared_ = std::max(largestSquared_, double{largest});
   }
 
+  // ΔE is 100 times the distance.
   MatchStatistics result() const {
     MatchStatistics result = statistics_;
-    if (result.opaquePixels > 0)
-      result.meanDeltaE = sum_ / static_cast<double>(result.opaquePixels);
+    if (result.opaquePixels > 0) {
+      result.meanDeltaE = 100 * sum_ / static_cast<double>(result.opaquePixels);
+    }
+    result.largestDeltaE = 100 * std::sqrt(largestSquared_);
     return result;
   }
 
  private:
-  void addOpaque(Rgb colour, const Oklab& lab, std::uint8_t index) {
-    ++statistics_.opaquePixels;
-    if (!(matcher_.colourOf(index) == colour)) ++statistics_.inexactPixels;
-    const double deltaE = 100 * std::sqrt(double{squaredDistance(lab, matcher_.oklabOf(index))});
-    sum_ += deltaE;
-    statistics_.largestDeltaE = std::max(statistics_.largestDeltaE, deltaE);
-  }
-
   const PaletteMatcher& matcher_;
   MatchStatistics statistics_;
   double sum_ = 0;
+  double largestSquared_ = 0;
 };
 
 // Each pixel matched on its own.

@@ -52,7 +52,12 @@ constexpr std::size_t kChunk = 64;
 // loop of its own over the chunk.
 void convertChunk(const std::uint8_t* rgba, std::size_t count, Oklab* out) {
   const SrgbLevels& levels = SrgbLevels::get();
-  std::array<std::array<float, kChunk>, 3> cones{};
+  // Left uninitialised but for the tail past count, which the cube roots'
+  // loop over the whole chunk reads: clearing it all costs more than it seems.
+  std::array<std::array<float, kChunk>, 3> cones;
+  for (auto& cone : cones) {
+    std::fill(cone.begin() + static_cast<std::ptrdiff_t>(count), cone.end(), 0.0f);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const float r = levels.linear(rgba[4 * i]);
     const float g = levels.linear(rgba[4 * i + 1]);
