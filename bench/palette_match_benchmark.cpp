@@ -31,11 +31,11 @@ std::vector<std::uint8_t> photoLikePicture() {
       const double u = x / double{kSide};
       const double v = y / double{kSide};
       const double light = 40 + 180 * v + 30 * std::sin(9 * u + 4 * v);
-      std::uint8_t* pixel = &rgba[4 * (std::size_t{y} * kSide + x)];
-      pixel[0] = level(light + 60 * std::sin(6.3 * u) + noise(random));
-      pixel[1] = level(light + 50 * std::sin(5.1 * u + 2 * v + 2) + noise(random));
-      pixel[2] = level(light + 70 * std::cos(4.2 * u - 3 * v) + noise(random));
-      pixel[3] = 255;
+      const std::size_t at = 4 * (std::size_t{y} * kSide + x);
+      rgba[at] = level(light + 60 * std::sin(6.3 * u) + noise(random));
+      rgba[at + 1] = level(light + 50 * std::sin(5.1 * u + 2 * v + 2) + noise(random));
+      rgba[at + 2] = level(light + 70 * std::cos(4.2 * u - 3 * v) + noise(random));
+      rgba[at + 3] = 255;
     }
   }
   return rgba;
@@ -55,7 +55,7 @@ void BM_MapPicture(benchmark::State& state) {
   std::unique_ptr<PaletteMatcher> matcher;
   std::vector<std::uint8_t> indices;
   MatchStatistics statistics;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     Status status = fresh || !matcher ? PaletteMatcher::create(matcher) : Status::ok();
     if (status.isOk()) status = mapToPalette(*matcher, view, options, indices, statistics);
     if (!status.isOk()) state.SkipWithError(status.detail().c_str());

@@ -36,11 +36,11 @@ struct Picture {
   }
 
   void set(std::uint32_t x, std::uint32_t y, Rgb colour, std::uint8_t alpha = 255) {
-    std::uint8_t* pixel = &rgba[4 * (std::size_t{y} * width + x)];
-    pixel[0] = colour.red;
-    pixel[1] = colour.green;
-    pixel[2] = colour.blue;
-    pixel[3] = alpha;
+    const std::size_t at = 4 * (std::size_t{y} * width + x);
+    rgba[at] = colour.red;
+    rgba[at + 1] = colour.green;
+    rgba[at + 2] = colour.blue;
+    rgba[at + 3] = alpha;
   }
 
   RgbaPicture view() const { return {rgba, width, height}; }

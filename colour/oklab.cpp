@@ -81,11 +81,12 @@ SrgbLevels::SrgbLevels() {
   for (std::size_t level = 0; level < linear_.size(); ++level) {
     linear_[level] = static_cast<float>(decode(static_cast<double>(level) / 255));
   }
-  // Walks up the levels as the linear value grows: a level stays the answer
-  // while it is at least as near as the next one.
+  // Step s stands for the values from s / kSteps up to (s + 1) / kSteps and
+  // holds the level nearest to their middle. Walks up the levels as the value
+  // grows: a level stays the answer while it is at least as near as the next.
   std::size_t level = 0;
   for (std::size_t step = 0; step <= kSteps; ++step) {
-    const double value = static_cast<double>(step) / kSteps;
+    const double value = (static_cast<double>(step) + 0.5) / kSteps;
     while (level < 255 && std::abs(linear_[level + 1] - value) < std::abs(linear_[level] - value)) {
       ++level;
     }

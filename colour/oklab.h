@@ -36,7 +36,7 @@ class SrgbLevels {
   // 0 below 0 and as 1 above 1; nearest to within 1/65535 of linear light.
   std::uint8_t nearest(float value) const {
     const float clamped = value < 0 ? 0 : (value > 1 ? 1 : value);
-    return nearest_[static_cast<std::size_t>(clamped * kSteps + 0.5f)];
+    return nearest_[static_cast<std::size_t>(clamped * kSteps)];
   }
 
  private:

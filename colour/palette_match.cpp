@@ -151,7 +151,8 @@ Weights weightsOf(const Oklab& x) {
   const Vector lab{x.lightness, x.a, x.b};
   Weights weights{};
   for (std::size_t j = 0; j < 3; ++j) {
-    for (std::size_t i = 0; i < 3; ++i) weights[j] += double{kOklabFromRoots[i][j]} * lab[i];
+    for (std::size_t i = 0; i < 3; ++i)
+      weights[j] += static_cast<double>(kOklabFromRoots[i][j]) * lab[i];
   }
   weights[3] = lab[0] * lab[0] + lab[1] * lab[1] + lab[2] * lab[2];
   return weights;

@@ -42,16 +42,17 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
   for (std::size_t index = 0; index < palette.size(); ++index) {
     palette[index] = toOklab(paletteColour(index));
   }
-  const std::uint32_t stride = ZENDREL_SANITIZED ? 7 : 1;
-  std::vector<std::uint8_t> rgba(4 * 256);
+  const std::size_t stride = ZENDREL_SANITIZED ? 7 : 1;
+  const std::size_t colours = std::size_t{1} << 24;
+  std::vector<std::uint8_t> rgba(std::size_t{4} * 256);
   std::vector<Oklab> lab(256);
   std::vector<std::uint8_t> row(256);
   std::uint64_t checked = 0;
   std::uint64_t wrong = 0;
-  for (std::uint32_t first = 0; first < (1u << 24); first += 256 * stride) {
-    const std::uint32_t count = std::min(256u, ((1u << 24) - first + stride - 1) / stride);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint32_t colour = first + i * stride;
+  for (std::size_t first = 0; first < colours; first += 256 * stride) {
+    const std::size_t count = std::min<std::size_t>(256, (colours - first + stride - 1) / stride);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t colour = first + i * stride;
       rgba[4 * i] = static_cast<std::uint8_t>(colour >> 16);
       rgba[4 * i + 1] = static_cast<std::uint8_t>(colour >> 8);
       rgba[4 * i + 2] = static_cast<std::uint8_t>(colour);
@@ -59,7 +60,7 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
     toOklab(std::span(rgba).first(4 * count), std::span(lab).first(count));
     matcher_->nearest(std::span(rgba).first(4 * count), std::span(lab).first(count),
                       std::span(row).first(count));
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const Rgb colour{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]};
       const std::uint8_t want = fullSearch(palette, toOklab(colour));
       const std::uint8_t alone = matcher_->nearest(colour);
@@ -72,7 +73,7 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
       }
     }
   }
-  EXPECT_EQ(checked, ((1u << 24) + stride - 1) / stride);
+  EXPECT_EQ(checked, (colours + stride - 1) / stride);
   EXPECT_EQ(wrong, 0u);
 }
 
@@ -102,7 +103,7 @@ TEST_F(PaletteMatcherTest, NeighboursOfPaletteColoursAreNotExact) {
   for (const std::uint32_t packed : colours) {
     for (const std::uint32_t step : {1u << 16, 1u << 8, 1u}) {
       for (const std::uint32_t neighbour : {packed + step, packed - step}) {
-        if (neighbour > 0xFFFFFF || colours.count(neighbour) > 0) continue;
+        if (neighbour > 0xFFFFFF || colours.contains(neighbour)) continue;
         const Rgb colour{static_cast<std::uint8_t>(neighbour >> 16),
                          static_cast<std::uint8_t>(neighbour >> 8),
                          static_cast<std::uint8_t>(neighbour)};
