@@ -179,7 +179,7 @@ Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
   } catch (const std::bad_alloc&) {
   }
   return Status::noMemory(
-      "the palette matcher's tables need 7.4 MiB of memory, more than could be had");
+      "the palette matcher's tables need 24 MiB of memory, more than could be had");
 }
 
 PaletteMatcher::PaletteMatcher() : cells_(kCellCount, 0), blocks_(kCellCount, 0) {

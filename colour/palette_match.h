@@ -32,7 +32,7 @@ struct CellCorners;
 // Not safe to use from two threads at once.
 class PaletteMatcher {
  public:
-  // Makes a matcher into `matcher`. It takes about 300 KiB at once, and reserves
+  // Makes a matcher into `matcher`. It takes about 400 KiB at once, and reserves
   // room for the longest list every cell could have (7.3 MiB) and for
   // remembering every colour (16 MiB), of which only what is used is ever
   // touched: some 60 KiB for all lists, 512 bytes for each cell where colours

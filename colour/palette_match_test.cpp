@@ -35,8 +35,9 @@ std::uint8_t fullSearch(const std::array<Oklab, 256>& palette, const Oklab& lab)
 }
 
 // All 16,777,216 colours, or every 7th under the sanitizers, which would take
-// minutes for all. Both ways of asking, a colour alone and a row of colours
-// with their OKLab values, must give the full search's answer.
+// minutes for all. Both ways of asking, a colour alone (twice: the second time
+// it is remembered) and a row of colours with their OKLab values, must give the
+// full search's answer.
 TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
   std::array<Oklab, 256> palette{};
   for (std::size_t index = 0; index < palette.size(); ++index) {
@@ -64,12 +65,13 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
       const Rgb colour{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]};
       const std::uint8_t want = fullSearch(palette, toOklab(colour));
       const std::uint8_t alone = matcher_->nearest(colour);
+      const std::uint8_t again = matcher_->nearest(colour);
       ++checked;
-      if (alone == want && row[i] == want) continue;
+      if (alone == want && again == want && row[i] == want) continue;
       if (++wrong <= 5) {
         ADD_FAILURE() << int{colour.red} << "," << int{colour.green} << "," << int{colour.blue}
-                      << ": full search " << int{want} << ", alone " << int{alone} << ", in a row "
-                      << int{row[i]};
+                      << ": full search " << int{want} << ", alone " << int{alone} << " then "
+                      << int{again} << ", in a row " << int{row[i]};
       }
     }
   }
