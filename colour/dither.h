@@ -16,7 +16,9 @@ namespace zendrel {
 // - None: each pixel takes the nearest palette colour.
 // - FloydSteinberg: error diffusion in linear light, rows scanned alternately
 //   left to right and right to left; areas of one colour become a mix of
-//   palette colours that gives off the same light on average.
+//   palette colours that gives off the same light on average. (Not quite at
+//   the palette's edge: for a dark colour whose nearest entries all lie to one
+//   side of it in some channel, the mix falls short there.)
 // - Ordered: an 8 × 8 threshold pattern is added to the colour before it is
 //   matched; a pixel's index depends only on its colour and its place, so the
 //   same art gives the same pixels in every frame.
