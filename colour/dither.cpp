@@ -1,0 +1,314 @@
+// Mapping a picture to palette indices row by row: each row's OKLab values are
+// worked out in one go, then its pixels are matched, dithered or not, and
+// measured against the colours they got.
+#include "colour/dither.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace zendrel {
+namespace {
+
+constexpr std::uint8_t kOpaqueAlpha = 128;
+
+bool transparent(const std::uint8_t* pixel) { return pixel[3] < kOpaqueAlpha; }
+
+Rgb colourAt(const std::uint8_t* pixel) { return {pixel[0], pixel[1], pixel[2]}; }
+
+// The first transparent pixel's position and alpha, in words, or nothing.
+std::optional<std::string> firstTransparent(const RgbaPicture& picture) {
+  for (std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4) {
+    if (!transparent(&picture.rgba[at])) continue;
+    const std::size_t pixel = at / 4;
+    return "pixel " + std::to_string(pixel % picture.width) + ", " +
+           std::to_string(pixel / picture.width) + " is transparent (alpha " +
+           std::to_string(picture.rgba[at + 3]) + ")";
+  }
+  return std::nullopt;
+}
+
+// Adds up the statistics, a row at a time: each row's sum of distances and
+// largest squared distance in float, the picture's in double.
+class Tally {
+ public:
+  explicit Tally(const PaletteMatcher& matcher) : matcher_(matcher) {}
+
+  void addRow(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+              std::span<const std::uint8_t> indices) {
+    float sum = 0;
+    float largest = 0;
+    std::uint64_t opaque = 0;
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      if (transparent(&rgba[4 * x])) continue;
+      ++opaque;
+      statistics_.inexactPixels += matcher_.colourOf(indices[x]) == colourAt(&rgba[4 * x]) ? 0 : 1;
+      const float squared = squaredDistance(lab[x], matcher_.oklabOf(indices[x]));
+      sum += std::sqrt(squared);
+      largest = std::max(largest, squared);
+    }
+    statistics_.opaquePixels += opaque;
+    statistics_.transparentPixels += indices.size() - opaque;
+    sum_ += sum;
+    largestSquared_ = std::max(largestSquared_, double{largest});
+  }
+
+  // ΔE is 100 times the distance.
+  MatchStatistics result() const {
+    MatchStatistics result = statistics_;
+    if (result.opaquePixels > 0) {
+      result.meanDeltaE = 100 * sum_ / static_cast<double>(result.opaquePixels);
+    }
+    result.largestDeltaE = 100 * std::sqrt(largestSquared_);
+    return result;
+  }
+
+ private:
+  const PaletteMatcher& matcher_;
+  MatchStatistics statistics_;
+  double sum_ = 0;
+  double largestSquared_ = 0;
+};
+
+// Each pixel matched on its own.
+class PlainRows {
+ public:
+  PlainRows(PaletteMatcher& matcher, std::uint8_t transparentIndex)
+      : matcher_(matcher), transparentIndex_(transparentIndex) {}
+
+  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+           std::span<std::uint8_t> indices) {
+    matcher_.nearest(rgba, lab, indices);
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      if (transparent(&rgba[4 * x])) indices[x] = transparentIndex_;
+    }
+  }
+
+ private:
+  PaletteMatcher& matcher_;
+  std::uint8_t transparentIndex_;
+};
+
+// The 8 × 8 threshold pattern: every value 0 to 63 once, each next one as far
+// as can be from those before it.
+constexpr std::array<std::array<int, 8>, 8> kBayer = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+
+// How far the pattern moves each channel, in 8-bit levels: from -kSpread / 2 to
+// +kSpread / 2. For colours halfway between neighbouring palette entries, 24
+// brings the average light of a tile nearest to the colour (a ΔE of 0.4 on
+// average, against 1.5 without the pattern); wider spreads help colours far
+// outside the palette a little and add visible noise everywhere else.
+constexpr int kSpread = 24;
+
+// The pattern's offset at column x, row y, added to all three channels.
+constexpr int orderedOffset(std::size_t x, std::uint32_t y) {
+  return (2 * kBayer[y % 8][x % 8] + 1 - 64) * kSpread / 128;
+}
+
+std::uint8_t shifted(std::uint8_t level, int offset) {
+  return static_cast<std::uint8_t>(std::clamp(level + offset, 0, 255));
+}
+
+// Where a pixel's index does not depend on dithering: a transparent pixel
+// takes the transparent index, a palette colour its own.
+class Settled {
+ public:
+  Settled(const PaletteMatcher& matcher, std::uint8_t transparentIndex)
+      : matcher_(matcher), transparentIndex_(transparentIndex) {}
+
+  std::optional<std::uint8_t> operator()(const std::uint8_t* pixel) const {
+    if (transparent(pixel)) return transparentIndex_;
+    return matcher_.exactIndex(colourAt(pixel));
+  }
+
+ private:
+  const PaletteMatcher& matcher_;
+  std::uint8_t transparentIndex_;
+};
+
+// The threshold pattern added to each pixel that is not settled, the sum
+// matched.
+class OrderedRows {
+ public:
+  OrderedRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t width)
+      : matcher_(matcher), settled_(settled), rgba_(4 * std::size_t{width}), lab_(width) {}
+
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
+           std::span<std::uint8_t> indices) {
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        rgba_[4 * x + c] = shifted(rgba[4 * x + c], orderedOffset(x, y));
+      }
+    }
+    toOklab(rgba_, lab_);
+    matcher_.nearest(rgba_, lab_, indices);
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      indices[x] = settled_(&rgba[4 * x]).value_or(indices[x]);
+    }
+  }
+
+ private:
+  PaletteMatcher& matcher_;
+  const Settled& settled_;
+  std::vector<std::uint8_t> rgba_;
+  std::vector<Oklab> lab_;
+};
+
+using Light = std::array<float, 3>;
+
+// Floyd-Steinberg error diffusion in linear light. The error is diffused in
+// linear light because neighbouring pixels blend on the screen and in the eye
+// as light: a mix whose average light equals the colour's looks like the
+// colour, while averages in OKLab or in 8-bit levels come out too dark. Each
+// pixel's colour plus the error it receives is clamped to 0..1 before it is
+// matched, so the error a pixel passes on stays within ±1 a channel however far
+// a colour lies outside the palette. Settled pixels take no error and pass on
+// none.
+class DiffusionRows {
+ public:
+  DiffusionRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t width)
+      : matcher_(matcher),
+        levels_(SrgbLevels::get()),
+        settled_(settled),
+        light_(width),
+        fixed_(width),
+        current_(std::size_t{width} + 2),
+        next_(std::size_t{width} + 2) {
+    for (std::size_t index = 0; index < paletteLight_.size(); ++index) {
+      paletteLight_[index] = lightOf(matcher.colourOf(static_cast<std::uint8_t>(index)));
+    }
+  }
+
+  // What does not depend on the error first, for the whole row; then even
+  // rows run left to right, odd rows right to left.
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
+           std::span<std::uint8_t> indices) {
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      light_[x] = lightOf(colourAt(&rgba[4 * x]));
+      fixed_[x] = settled_(&rgba[4 * x]);
+    }
+    const bool rightward = y % 2 == 0;
+    for (std::size_t step = 0; step < indices.size(); ++step) {
+      const std::size_t x = rightward ? step : indices.size() - 1 - step;
+      indices[x] = fixed_[x] ? *fixed_[x] : diffused(x, rightward ? 1 : -1);
+    }
+    std::swap(current_, next_);
+    std::fill(next_.begin(), next_.end(), Light{});
+  }
+
+ private:
+  Light lightOf(Rgb colour) const {
+    return {levels_.linear(colour.red), levels_.linear(colour.green), levels_.linear(colour.blue)};
+  }
+
+  // Error slots are one to the right of their pixel, so that the pixels
+  // beyond either edge have slots too.
+  std::uint8_t diffused(std::size_t x, int direction) {
+    Light wanted{};
+    for (std::size_t c = 0; c < 3; ++c) {
+      wanted[c] = std::clamp(light_[x][c] + current_[x + 1][c], 0.0f, 1.0f);
+    }
+    const std::uint8_t index = matcher_.nearest(
+        {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
+    diffuse(x + 1, direction, wanted, paletteLight_[index]);
+    return index;
+  }
+
+  // Passes on what `wanted` lacks of `got`: 7/16 to the next pixel in the row,
+  // 3/16, 5/16 and 1/16 to the pixels behind, below and ahead in the next row.
+  void diffuse(std::size_t slot, int direction, const Light& wanted, const Light& got) {
+    const std::size_t ahead = direction > 0 ? slot + 1 : slot - 1;
+    const std::size_t behind = direction > 0 ? slot - 1 : slot + 1;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const float error = wanted[c] - got[c];
+      current_[ahead][c] += error * (7.0f / 16);
+      next_[behind][c] += error * (3.0f / 16);
+      next_[slot][c] += error * (5.0f / 16);
+      next_[ahead][c] += error * (1.0f / 16);
+    }
+  }
+
+  PaletteMatcher& matcher_;
+  const SrgbLevels& levels_;
+  const Settled& settled_;
+  std::array<Light, 256> paletteLight_{};
+  std::vector<Light> light_;
+  std::vector<std::optional<std::uint8_t>> fixed_;
+  std::vector<Light> current_;
+  std::vector<Light> next_;
+};
+
+// Maps the picture row by row with `rows`, and tallies each row.
+template <typename Rows>
+MatchStatistics mapRows(Rows& rows, const PaletteMatcher& matcher, const RgbaPicture& picture,
+                        std::vector<std::uint8_t>& indices) {
+  Tally tally(matcher);
+  std::vector<Oklab> lab(picture.width);
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    const std::size_t first = std::size_t{y} * picture.width;
+    const auto rgba = picture.rgba.subspan(4 * first, 4 * std::size_t{picture.width});
+    const auto row = std::span(indices).subspan(first, picture.width);
+    toOklab(rgba, lab);
+    rows.map(y, rgba, lab, row);
+    tally.addRow(rgba, lab, row);
+  }
+  return tally.result();
+}
+
+MatchStatistics mapWith(PaletteMatcher& matcher, const RgbaPicture& picture,
+                        const MatchOptions& options, std::vector<std::uint8_t>& indices) {
+  const std::uint8_t transparentIndex = options.transparentIndex.value_or(0);
+  const Settled settled(matcher, transparentIndex);
+  if (options.dither == Dither::FloydSteinberg) {
+    DiffusionRows rows(matcher, settled, picture.width);
+    return mapRows(rows, matcher, picture, indices);
+  }
+  if (options.dither == Dither::Ordered) {
+    OrderedRows rows(matcher, settled, picture.width);
+    return mapRows(rows, matcher, picture, indices);
+  }
+  PlainRows rows(matcher, transparentIndex);
+  return mapRows(rows, matcher, picture, indices);
+}
+
+}  // namespace
+
+Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
+                    const MatchOptions& options, std::vector<std::uint8_t>& indices,
+                    MatchStatistics& statistics) {
+  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+  if (picture.rgba.size() % 4 != 0 || picture.rgba.size() / 4 != pixels) {
+    return Status::damaged("the picture holds " + std::to_string(picture.rgba.size()) +
+                           " bytes of pixels, but " + std::to_string(picture.width) + " x " +
+                           std::to_string(picture.height) + " pixels take 4 bytes each");
+  }
+  if (!options.transparentIndex) {
+    const std::optional<std::string> where = firstTransparent(picture);
+    if (where) return Status::damaged(*where + ", and no index was given for transparent pixels");
+  }
+  try {
+    std::vector<std::uint8_t> mapped(pixels);
+    statistics = mapWith(matcher, picture, options, mapped);
+    indices = std::move(mapped);
+    return Status::ok();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return Status::noMemory("the indices of " + std::to_string(pixels) +
+                          " pixels and the rows being mapped need more memory than could be had");
+}
+
+}  // namespace zendrel

@@ -1,0 +1,68 @@
+// Turning an 8-bit RGBA picture into indices of the fixed palette, each pixel
+// on its own or dithered, and telling how far the result lies from the picture.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "colour/palette_match.h"
+#include "io/status.h"
+
+namespace zendrel {
+
+// How pixels that are no palette colour are mapped:
+// - None: each pixel takes the nearest palette colour.
+// - FloydSteinberg: error diffusion in linear light, rows scanned alternately
+//   left to right and right to left; areas of one colour become a mix of
+//   palette colours that gives off the same light on average. (Not quite at
+//   the palette's edge: for a dark colour whose nearest entries all lie to one
+//   side of it in some channel, the mix falls short there.)
+// - Ordered: an 8 × 8 threshold pattern is added to the colour before it is
+//   matched; a pixel's index depends only on its colour and its place, so the
+//   same art gives the same pixels in every frame.
+// In every mode a pixel that is exactly a palette colour takes that colour's
+// index, and neither takes nor passes on error: pixel art stays as it is.
+enum class Dither { None, FloydSteinberg, Ordered };
+
+// A picture of width × height pixels, row after row, 4 bytes a pixel: red,
+// green, blue, alpha. Alpha below 128 is transparent; the rest is opaque.
+struct RgbaPicture {
+  std::span<const std::uint8_t> rgba;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+struct MatchOptions {
+  Dither dither = Dither::None;
+  // The index transparent pixels take; without one, a picture with a
+  // transparent pixel is refused.
+  std::optional<std::uint8_t> transparentIndex;
+};
+
+// How far the indices lie from the picture. ΔE is 100 times the Euclidean
+// distance in OKLab between a pixel's colour and the palette colour it got
+// (1 is about the least difference the eye sees side by side); mean and
+// largest are over the opaque pixels, 0 when there are none.
+struct MatchStatistics {
+  std::uint64_t opaquePixels = 0;
+  std::uint64_t transparentPixels = 0;
+  // Opaque pixels whose colour is no palette colour.
+  std::uint64_t inexactPixels = 0;
+  double meanDeltaE = 0;
+  double largestDeltaE = 0;
+};
+
+// Maps every pixel of `picture` to a palette index, into `indices` (width ×
+// height of them, row after row), and measures the result into `statistics`.
+// Errors, with `indices` and `statistics` left as they were:
+// - damaged: rgba does not hold 4 × width × height bytes; or a pixel is
+//   transparent and options give no transparentIndex (the detail names the
+//   first such pixel, by column and row from 0);
+// - noMemory: the indices or the dithering's rows cannot be had.
+Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
+                    const MatchOptions& options, std::vector<std::uint8_t>& indices,
+                    MatchStatistics& statistics);
+
+}  // namespace zendrel

@@ -1,0 +1,305 @@
+// Mapping pictures to palette indices: pixel art in every mode, the average
+// light of error diffusion, the ordered pattern's independence of neighbours,
+// transparency and the statistics.
+#include "colour/dither.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "colour/palette.h"
+
+namespace zendrel {
+namespace {
+
+constexpr Dither kModes[] = {Dither::None, Dither::FloydSteinberg, Dither::Ordered};
+
+const char* nameOf(Dither dither) {
+  switch (dither) {
+    case Dither::None:
+      return "none";
+    case Dither::FloydSteinberg:
+      return "floyd-steinberg";
+    case Dither::Ordered:
+      return "ordered";
+  }
+  return "?";
+}
+
+struct Picture {
+  Picture(std::uint32_t w, std::uint32_t h, Rgb colour = {})
+      : width(w), height(h), rgba(4 * std::size_t{w} * h) {
+    for (std::uint32_t y = 0; y < h; ++y) {
+      for (std::uint32_t x = 0; x < w; ++x) set(x, y, colour);
+    }
+  }
+
+  void set(std::uint32_t x, std::uint32_t y, Rgb colour, std::uint8_t alpha = 255) {
+    const std::size_t at = 4 * (std::size_t{y} * width + x);
+    rgba[at] = colour.red;
+    rgba[at + 1] = colour.green;
+    rgba[at + 2] = colour.blue;
+    rgba[at + 3] = alpha;
+  }
+
+  RgbaPicture view() const { return {rgba, width, height}; }
+
+  std::uint32_t width;
+  std::uint32_t height;
+  std::vector<std::uint8_t> rgba;
+};
+
+Rgb randomColour(std::mt19937& random) {
+  return {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+          static_cast<std::uint8_t>(random())};
+}
+
+class DitherTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(PaletteMatcher::create(matcher_).isOk()); }
+
+  // Maps a picture that must be accepted.
+  std::vector<std::uint8_t> map(const Picture& picture, Dither dither,
+                                std::optional<std::uint8_t> transparentIndex = std::nullopt) {
+    std::vector<std::uint8_t> indices;
+    const Status status =
+        mapToPalette(*matcher_, picture.view(), {dither, transparentIndex}, indices, statistics_);
+    EXPECT_TRUE(status.isOk()) << status.detail();
+    EXPECT_EQ(indices.size(), std::size_t{picture.width} * picture.height);
+    return indices;
+  }
+
+  // The average linear light, per channel, of the palette colours of indices.
+  std::array<double, 3> averageLight(std::span<const std::uint8_t> indices) const {
+    const SrgbLevels& levels = SrgbLevels::get();
+    std::array<double, 3> sum{};
+    for (const std::uint8_t index : indices) {
+      const Rgb colour = matcher_->colourOf(index);
+      sum[0] += levels.linear(colour.red);
+      sum[1] += levels.linear(colour.green);
+      sum[2] += levels.linear(colour.blue);
+    }
+    for (double& channel : sum) channel /= static_cast<double>(indices.size());
+    return sum;
+  }
+
+  std::unique_ptr<PaletteMatcher> matcher_;
+  MatchStatistics statistics_;
+  std::mt19937 random_{11};  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pictures every run
+};
+
+// The colour halfway, in linear light, between two palette entries.
+Rgb halfway(const PaletteMatcher& matcher, std::uint8_t first, std::uint8_t second) {
+  const SrgbLevels& levels = SrgbLevels::get();
+  const Rgb a = matcher.colourOf(first);
+  const Rgb b = matcher.colourOf(second);
+  const auto mix = [&](std::uint8_t x, std::uint8_t y) {
+    return levels.nearest((levels.linear(x) + levels.linear(y)) / 2);
+  };
+  return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
+}
+
+// A picture of palette colours keeps every pixel's colour in every mode.
+TEST_F(DitherTest, PixelArtStaysInEveryMode) {
+  Picture art(37, 23);
+  std::vector<std::uint8_t> want(std::size_t{art.width} * art.height);
+  for (std::uint32_t y = 0; y < art.height; ++y) {
+    for (std::uint32_t x = 0; x < art.width; ++x) {
+      const auto entry = static_cast<std::uint8_t>(random_());
+      const Rgb colour = matcher_->colourOf(entry);
+      art.set(x, y, colour, static_cast<std::uint8_t>(128 + random_() % 128));
+      want[std::size_t{y} * art.width + x] = *matcher_->exactIndex(colour);
+    }
+  }
+  for (const Dither dither : kModes) {
+    EXPECT_EQ(map(art, dither), want) << nameOf(dither);
+    EXPECT_EQ(statistics_.opaquePixels, want.size()) << nameOf(dither);
+    EXPECT_EQ(statistics_.inexactPixels, 0u) << nameOf(dither);
+    EXPECT_EQ(statistics_.largestDeltaE, 0) << nameOf(dither);
+  }
+}
+
+// A palette colour amid other colours keeps its index too.
+TEST_F(DitherTest, LonePaletteColourStaysInEveryMode) {
+  const Rgb between = halfway(*matcher_, 64, 194);
+  const Rgb entry = matcher_->colourOf(100);
+  for (const Dither dither : kModes) {
+    Picture picture(9, 9, between);
+    picture.set(4, 4, entry);
+    EXPECT_EQ(map(picture, dither)[4 * 9 + 4], 100) << nameOf(dither);
+  }
+}
+
+// Without dithering every pixel is matched on its own, whatever the row
+// length: 67 is no multiple of the rows' conversion chunks.
+TEST_F(DitherTest, NoDitherMatchesEachPixel) {
+  Picture picture(67, 5);
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    for (std::uint32_t x = 0; x < picture.width; ++x) picture.set(x, y, randomColour(random_));
+  }
+  const std::vector<std::uint8_t> indices = map(picture, Dither::None);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const Rgb colour{picture.rgba[4 * i], picture.rgba[4 * i + 1], picture.rgba[4 * i + 2]};
+    EXPECT_EQ(indices[i], matcher_->nearest(colour)) << "pixel " << i;
+  }
+}
+
+// A flat colour halfway between an entry and the entry nearest to it becomes
+// a mix of entries whose average light matches the colour's, channel by
+// channel; for every entry.
+TEST_F(DitherTest, FloydSteinbergKeepsTheAverageLight) {
+  const SrgbLevels& levels = SrgbLevels::get();
+  for (int entry = 0; entry < 256; ++entry) {
+    const auto first = static_cast<std::uint8_t>(entry);
+    if (matcher_->exactIndex(matcher_->colourOf(first)) != first) continue;
+    std::uint8_t second = first == 0 ? 1 : 0;
+    for (int other = 0; other < 256; ++other) {
+      const auto candidate = static_cast<std::uint8_t>(other);
+      if (matcher_->colourOf(candidate) == matcher_->colourOf(first)) continue;
+      if (squaredDistance(matcher_->oklabOf(first), matcher_->oklabOf(candidate)) <
+          squaredDistance(matcher_->oklabOf(first), matcher_->oklabOf(second))) {
+        second = candidate;
+      }
+    }
+    const Rgb colour = halfway(*matcher_, first, second);
+    const std::vector<std::uint8_t> indices = map(Picture(64, 64, colour), Dither::FloydSteinberg);
+    const std::array<double, 3> light = averageLight(indices);
+    SCOPED_TRACE(testing::Message() << "between " << int{first} << " and " << int{second});
+    EXPECT_NEAR(light[0], levels.linear(colour.red), 0.004);
+    EXPECT_NEAR(light[1], levels.linear(colour.green), 0.004);
+    EXPECT_NEAR(light[2], levels.linear(colour.blue), 0.004);
+    EXPECT_GE(std::set<std::uint8_t>(indices.begin(), indices.end()).size(), 2u);
+  }
+}
+
+// Pure blue lies outside the palette: the error it leaves cannot pile up
+// row after row and spill into the grey below it.
+TEST_F(DitherTest, FloydSteinbergErrorStaysBounded) {
+  const SrgbLevels& levels = SrgbLevels::get();
+  const Rgb grey = halfway(*matcher_, 64, 194);
+  Picture picture(32, 64, grey);
+  for (std::uint32_t y = 0; y < 48; ++y) {
+    for (std::uint32_t x = 0; x < picture.width; ++x) picture.set(x, y, {0, 0, 255});
+  }
+  const std::vector<std::uint8_t> indices = map(picture, Dither::FloydSteinberg);
+  const std::array<double, 3> light =
+      averageLight(std::span(indices).subspan(52 * std::size_t{picture.width}));
+  EXPECT_NEAR(light[0], levels.linear(grey.red), 0.01);
+  EXPECT_NEAR(light[1], levels.linear(grey.green), 0.01);
+  EXPECT_NEAR(light[2], levels.linear(grey.blue), 0.01);
+}
+
+// A flat colour between entries becomes a mix in an 8 × 8 pattern.
+TEST_F(DitherTest, OrderedRepeatsEveryEightPixels) {
+  const std::vector<std::uint8_t> indices =
+      map(Picture(24, 24, halfway(*matcher_, 64, 194)), Dither::Ordered);
+  for (std::size_t y = 0; y < 24; ++y) {
+    for (std::size_t x = 0; x < 24; ++x) {
+      EXPECT_EQ(indices[y * 24 + x], indices[y % 8 * 24 + x % 8]) << x << ", " << y;
+    }
+  }
+  EXPECT_GE(std::set<std::uint8_t>(indices.begin(), indices.end()).size(), 2u);
+}
+
+// Two pictures that share about half their pixels give the same index at every
+// shared pixel: what lies around a pixel does not matter.
+TEST_F(DitherTest, OrderedIgnoresNeighbours) {
+  Picture first(40, 30);
+  Picture second(40, 30);
+  std::vector<bool> shared(std::size_t{40} * 30);
+  for (std::uint32_t y = 0; y < 30; ++y) {
+    for (std::uint32_t x = 0; x < 40; ++x) {
+      const Rgb colour = randomColour(random_);
+      shared[y * 40 + x] = random_() % 2 == 0;
+      first.set(x, y, colour);
+      second.set(x, y, shared[y * 40 + x] ? colour : randomColour(random_));
+    }
+  }
+  const std::vector<std::uint8_t> a = map(first, Dither::Ordered);
+  const std::vector<std::uint8_t> b = map(second, Dither::Ordered);
+  for (std::size_t i = 0; i < shared.size(); ++i) {
+    if (shared[i]) {
+      EXPECT_EQ(a[i], b[i]) << "pixel " << i;
+    }
+  }
+}
+
+TEST_F(DitherTest, TransparentPixelWithoutIndexIsRefused) {
+  Picture picture(5, 4, {10, 20, 30});
+  picture.set(3, 2, {10, 20, 30}, 127);
+  picture.set(1, 3, {10, 20, 30}, 0);
+  for (const Dither dither : kModes) {
+    std::vector<std::uint8_t> indices{7};
+    const Status status =
+        mapToPalette(*matcher_, picture.view(), {dither, {}}, indices, statistics_);
+    EXPECT_EQ(status.code(), Status::Code::Damaged) << nameOf(dither);
+    EXPECT_EQ(status.detail(),
+              "pixel 3, 2 is transparent (alpha 127), and no index was given for transparent "
+              "pixels");
+    EXPECT_EQ(indices, std::vector<std::uint8_t>{7});
+  }
+}
+
+// Alpha below 128 takes the given index, 128 and above is opaque.
+TEST_F(DitherTest, TransparentPixelsTakeTheGivenIndex) {
+  const std::uint8_t alphas[] = {0, 1, 64, 126, 127, 128, 129, 200, 254, 255};
+  Picture picture(std::size(alphas), 1);
+  for (std::uint32_t x = 0; x < picture.width; ++x) picture.set(x, 0, {0, 0, 0}, alphas[x]);
+  const std::vector<std::uint8_t> want = {200, 200, 200, 200, 200, 0, 0, 0, 0, 0};
+  for (const Dither dither : kModes) {
+    EXPECT_EQ(map(picture, dither, 200), want) << nameOf(dither);
+    EXPECT_EQ(statistics_.transparentPixels, 5u) << nameOf(dither);
+    EXPECT_EQ(statistics_.opaquePixels, 5u) << nameOf(dither);
+  }
+}
+
+// The colour a transparent pixel holds changes nothing: it passes on no error.
+TEST_F(DitherTest, TransparentPixelsCarryNoError) {
+  Picture dark(16, 16, halfway(*matcher_, 64, 194));
+  Picture light = dark;
+  for (std::uint32_t y = 0; y < 16; ++y) {
+    dark.set(5, y, {0, 0, 0}, 0);
+    light.set(5, y, {255, 255, 255}, 0);
+  }
+  for (const Dither dither : kModes) {
+    EXPECT_EQ(map(dark, dither, 200), map(light, dither, 200)) << nameOf(dither);
+  }
+}
+
+TEST_F(DitherTest, Statistics) {
+  const Rgb red{255, 0, 0};
+  Picture picture(4, 1);
+  picture.set(0, 0, matcher_->colourOf(30));
+  picture.set(1, 0, red);
+  picture.set(2, 0, red, 0);
+  picture.set(3, 0, red);
+  map(picture, Dither::None, 5);
+  const double deltaE =
+      100 * std::sqrt(squaredDistance(toOklab(red), matcher_->oklabOf(matcher_->nearest(red))));
+  EXPECT_EQ(statistics_.opaquePixels, 3u);
+  EXPECT_EQ(statistics_.transparentPixels, 1u);
+  EXPECT_EQ(statistics_.inexactPixels, 2u);
+  EXPECT_NEAR(statistics_.largestDeltaE, deltaE, 1e-5);
+  EXPECT_NEAR(statistics_.meanDeltaE, 2 * deltaE / 3, 1e-5);
+  // Pure red is far from every entry: the palette has no pure primaries.
+  EXPECT_GT(deltaE, 5);
+}
+
+TEST_F(DitherTest, EmptyPicture) {
+  EXPECT_TRUE(map(Picture(0, 0), Dither::FloydSteinberg).empty());
+  EXPECT_EQ(statistics_.opaquePixels, 0u);
+  EXPECT_EQ(statistics_.meanDeltaE, 0);
+}
+
+TEST_F(DitherTest, WrongNumberOfBytesIsRefused) {
+  const std::vector<std::uint8_t> rgba(4 * 6 - 1);
+  std::vector<std::uint8_t> indices;
+  const Status status = mapToPalette(*matcher_, {rgba, 3, 2}, {}, indices, statistics_);
+  EXPECT_EQ(status.code(), Status::Code::Damaged);
+  EXPECT_EQ(status.detail(),
+            "the picture holds 23 bytes of pixels, but 3 x 2 pixels take 4 bytes each");
+}
+
+}  // namespace
+}  // namespace zendrel

@@ -1,0 +1,114 @@
+// OKLab values of 8-bit sRGB colours, one at a time or a row at a time; both
+// ways run the same float operations in the same order, so they agree exactly.
+#include "colour/oklab.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace zendrel {
+namespace {
+
+// The sRGB transfer function: linear light of an encoded value from 0 to 1.
+double decode(double encoded) {
+  return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+// One Newton step towards r = y^(-1/3): r (4 - y r³) / 3, with no division.
+inline float inverseCubeRootStep(float r, float y) {
+  return r * (4.0f / 3.0f) - (y * (1.0f / 3.0f)) * ((r * r) * (r * r));
+}
+
+// The cube root of y, 0 <= y <= 1: three Newton steps on y^(-1/3) from a guess
+// read off y's bits (within 4 %) leave a relative error below 1e-6; then
+// y × (y^(-1/3))². The steps run on y + 1e-20, which keeps r⁴ finite for 0 and
+// equals y for every cone response of an 8-bit colour but black's (they are at
+// least 1e-5); 0 gives exactly 0.
+inline float cubeRoot(float y) {
+  const float raised = y + 1e-20f;
+  const auto bits = static_cast<float>(std::bit_cast<std::int32_t>(raised));
+  float r = std::bit_cast<float>(0x54A2FA8C - static_cast<std::int32_t>(bits * (1.0f / 3.0f)));
+  r = inverseCubeRootStep(r, raised);
+  r = inverseCubeRootStep(r, raised);
+  r = inverseCubeRootStep(r, raised);
+  return y * r * r;
+}
+
+// Row `row` of a matrix times a vector, summed left to right.
+inline float times(const std::array<float, 3>& row, float x, float y, float z) {
+  return row[0] * x + row[1] * y + row[2] * z;
+}
+
+inline Oklab fromRoots(float l, float m, float s) {
+  return {times(kOklabFromRoots[0], l, m, s), times(kOklabFromRoots[1], l, m, s),
+          times(kOklabFromRoots[2], l, m, s)};
+}
+
+// Pixels a row is converted in at a time: small enough for the stack, large
+// enough for the compiler's vector loops.
+constexpr std::size_t kChunk = 64;
+
+// Converts up to kChunk pixels: cone responses, cube roots, OKLab, each as a
+// loop of its own over the chunk.
+void convertChunk(const std::uint8_t* rgba, std::size_t count, Oklab* out) {
+  const SrgbLevels& levels = SrgbLevels::get();
+  // Left uninitialised but for the tail past count, which the cube roots'
+  // loop over the whole chunk reads: clearing it all costs more than it seems.
+  std::array<std::array<float, kChunk>, 3> cones;
+  for (auto& cone : cones) {
+    std::fill(cone.begin() + static_cast<std::ptrdiff_t>(count), cone.end(), 0.0f);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const float r = levels.linear(rgba[4 * i]);
+    const float g = levels.linear(rgba[4 * i + 1]);
+    const float b = levels.linear(rgba[4 * i + 2]);
+    for (std::size_t c = 0; c < 3; ++c) cones[c][i] = times(kConesFromLinear[c], r, g, b);
+  }
+  for (auto& cone : cones) {
+    for (float& value : cone) value = cubeRoot(value);
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = fromRoots(cones[0][i], cones[1][i], cones[2][i]);
+}
+
+}  // namespace
+
+const SrgbLevels& SrgbLevels::get() {
+  static const SrgbLevels levels;
+  return levels;
+}
+
+SrgbLevels::SrgbLevels() {
+  for (std::size_t level = 0; level < linear_.size(); ++level) {
+    linear_[level] = static_cast<float>(decode(static_cast<double>(level) / 255));
+  }
+  // Step s stands for the values from s / kSteps up to (s + 1) / kSteps and
+  // holds the level nearest to their middle. Walks up the levels as the value
+  // grows: a level stays the answer while it is at least as near as the next.
+  std::size_t level = 0;
+  for (std::size_t step = 0; step <= kSteps; ++step) {
+    const double value = (static_cast<double>(step) + 0.5) / kSteps;
+    while (level < 255 && std::abs(linear_[level + 1] - value) < std::abs(linear_[level] - value)) {
+      ++level;
+    }
+    nearest_[step] = static_cast<std::uint8_t>(level);
+  }
+}
+
+Oklab toOklab(Rgb colour) {
+  const SrgbLevels& levels = SrgbLevels::get();
+  const float r = levels.linear(colour.red);
+  const float g = levels.linear(colour.green);
+  const float b = levels.linear(colour.blue);
+  return fromRoots(cubeRoot(times(kConesFromLinear[0], r, g, b)),
+                   cubeRoot(times(kConesFromLinear[1], r, g, b)),
+                   cubeRoot(times(kConesFromLinear[2], r, g, b)));
+}
+
+void toOklab(std::span<const std::uint8_t> rgba, std::span<Oklab> lab) {
+  for (std::size_t first = 0; first < lab.size(); first += kChunk) {
+    const std::size_t count = std::min(kChunk, lab.size() - first);
+    convertChunk(rgba.data() + 4 * first, count, lab.data() + first);
+  }
+}
+
+}  // namespace zendrel

@@ -1,0 +1,117 @@
+// Finding, for any 8-bit colour, the index of the nearest colour of the fixed
+// palette: nearest by squared distance in OKLab (colour/oklab.h), ties going to
+// the lowest index, exactly as a search of all 256 entries finds it, without
+// searching them all.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "colour/oklab.h"
+#include "colour/rgb.h"
+#include "io/status.h"
+
+namespace zendrel {
+
+namespace detail {
+struct CellCorners;
+}  // namespace detail
+
+// The matcher splits the 8-bit colour cube into 32,768 cells of 8 × 8 × 8
+// colours and keeps, for each cell, the palette entries that can be nearest to
+// one of its colours; the reasons are in palette_match.cpp. A cell's list is
+// worked out the first time a colour in it is asked for, in about a
+// microsecond (all of them would take some 40 ms); nearly half the cells have a
+// single entry, which then needs no distance at all, and the rest two to eight.
+// Colours asked for one at a time in cells of more than one entry are also
+// remembered, 512 bytes a cell, as their OKLab value costs more than the rest.
+// Not safe to use from two threads at once.
+class PaletteMatcher {
+ public:
+  // Makes a matcher into `matcher`. It takes about 400 KiB at once, and reserves
+  // room for the longest list every cell could have (7.3 MiB) and for
+  // remembering every colour (16 MiB), of which only what is used is ever
+  // touched: some 60 KiB for all lists, 512 bytes for each cell where colours
+  // were remembered. noMemory when that cannot be had.
+  static Status create(std::unique_ptr<PaletteMatcher>& matcher);
+
+  // The index of the palette colour nearest to `colour`. A palette colour
+  // gives the lowest index holding it: black 0, white 1.
+  std::uint8_t nearest(Rgb colour) {
+    const std::uint64_t record = cells_[cellOf(colour)];
+    return record >> 56 == 1 ? static_cast<std::uint8_t>(record) : nearestInCell(colour);
+  }
+
+  // The same for a row of pixels, 4 bytes each in `rgba` (red, green, blue,
+  // alpha; alpha is ignored), whose OKLab values `lab` holds as toOklab gives
+  // them, into `indices`: rgba holds 4 × indices.size() bytes and lab
+  // indices.size() values. Many times faster than one colour at a time.
+  void nearest(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+               std::span<std::uint8_t> indices);
+
+  // The lowest index holding exactly `colour`, or nothing when no palette
+  // entry is that colour.
+  std::optional<std::uint8_t> exactIndex(Rgb colour) const {
+    const std::uint32_t key = packed(colour);
+    for (std::uint32_t slot = slotOf(key); exactSlots_[slot] != kEmptySlot;
+         slot = (slot + 1) % kSlotCount) {
+      if ((exactSlots_[slot] & 0xFFFFFF) == key) return exactSlots_[slot] >> 24;
+    }
+    return std::nullopt;
+  }
+
+  // Palette entry `index` as an 8-bit colour and in OKLab.
+  const Rgb& colourOf(std::uint8_t index) const { return colours_[index]; }
+  const Oklab& oklabOf(std::uint8_t index) const { return oklab_[index]; }
+
+ private:
+  static constexpr std::uint32_t kSlotCount = 1024;
+  static constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
+
+  static std::uint32_t packed(Rgb colour) {
+    return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+  }
+  static std::uint32_t slotOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> 22; }
+  // Cells are numbered red, green, blue: the top 5 bits of each level.
+  static std::uint32_t cellOf(Rgb colour) {
+    return std::uint32_t{colour.red} >> 3 << 10 | std::uint32_t{colour.green} >> 3 << 5 |
+           std::uint32_t{colour.blue} >> 3;
+  }
+
+  PaletteMatcher();
+
+  std::uint8_t nearestInCell(Rgb colour);
+  std::uint8_t& rememberedFor(Rgb colour);
+  std::uint64_t cellRecord(Rgb colour);
+  std::uint64_t buildCell(std::uint32_t cell);
+  std::size_t keepNearMiddle(const detail::CellCorners& corners,
+                             std::array<std::uint8_t, 256>& kept) const;
+  std::uint8_t search(std::uint64_t record, const Oklab& lab) const;
+
+  std::array<Rgb, 256> colours_{};
+  std::array<Oklab, 256> oklab_{};
+  // Per entry p: the second OKLab matrix's transpose times p, and |p|², which
+  // the bounds over a cell need.
+  std::array<std::array<double, 4>, 256> weights_{};
+  // The lowest index of each distinct palette colour, in index order.
+  std::vector<std::uint8_t> distinct_;
+  // Per cell: 0 while its list is not worked out; else the list's first four
+  // entries in bits 0-31 (its last entry repeated to fill four), where it
+  // starts in lists_ in bits 32-55 and its length in bits 56-63.
+  std::vector<std::uint64_t> cells_;
+  // All lists worked out so far, one after another, each in index order.
+  std::vector<std::uint8_t> lists_;
+  // Per cell: 0, or 1 + the number of its block of 512 remembered colours in
+  // remembered_, each 0 while not asked for, else 1 + its index.
+  std::vector<std::uint32_t> blocks_;
+  std::vector<std::uint8_t> remembered_;
+  // Open addressing from a packed colour to (index << 24 | colour), for
+  // exactIndex.
+  std::array<std::uint32_t, kSlotCount> exactSlots_{};
+};
+
+}  // namespace zendrel
