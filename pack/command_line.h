@@ -1,0 +1,41 @@
+// The command line of zendrel-pack:
+//   zendrel-pack -o <out.spr> [--tile WxH] [--dither none|floyd-steinberg|ordered]
+//                [--transparent N] [-q] <in.png | @list.txt>...
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "colour/dither.h"
+
+namespace zendrel {
+
+struct TileSize {
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  bool operator==(const TileSize&) const = default;
+};
+
+struct PackOptions {
+  bool help = false;     // --help or -h: nothing else counts
+  bool version = false;  // --version
+  std::string output;    // -o: the sprite file to write
+  std::optional<TileSize> tile;
+  Dither dither = Dither::None;
+  std::optional<std::uint8_t> transparent;  // the index of pixels with alpha below 128
+  bool quiet = false;                       // -q: no lines on success
+  std::vector<std::string> inputs;          // PNG pictures and @lists, in order
+};
+
+// Reads `args`, the arguments after the program's name, into `options`.
+// Options and inputs may come in any order; "--" ends the options. --help
+// or -h before it asks for help, --version for the version, whatever else is
+// there. False on a usage error, with `error` saying what is wrong in one
+// line: an unknown option, an option without its value or with a wrong one,
+// no or two outputs, no input, or an empty name.
+bool parsePackCommandLine(const std::vector<std::string>& args, PackOptions& options,
+                          std::string& error);
+
+}  // namespace zendrel

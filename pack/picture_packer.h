@@ -1,0 +1,52 @@
+// Turning one decoded PNG picture into sprite file images: the whole picture
+// as one image, or cut into tiles, each pixel a palette index.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "colour/dither.h"
+#include "colour/palette_match.h"
+#include "formats/sprite_writer.h"
+#include "io/status.h"
+#include "pack/command_line.h"
+#include "pack/png_reader.h"
+
+namespace zendrel {
+
+struct PackSettings {
+  std::optional<TileSize> tile;  // cut every picture into tiles of this size
+  MatchOptions match;
+};
+
+// What packing one picture gave.
+struct PictureReport {
+  std::size_t images = 0;    // 1, or the number of tiles
+  bool paletteKept = false;  // its palette was the sprite palette: indices kept as they are
+  MatchStatistics statistics;
+};
+
+// True when `picture` is a palette picture whose palette is exactly the
+// sprite palette (as zendrel-view --split and --palette write it), so that
+// its indices can be kept as they are.
+bool hasSpritePalette(const PngPicture& picture);
+
+// Appends the images of `picture` to `images`: the whole picture, or its
+// tiles left to right, top to bottom. A palette picture with the sprite
+// palette keeps its indices; any other is mapped through `matcher` as
+// `settings` say, each tile on its own. Pixels with alpha below 128 take
+// the transparent index. Fills `report`. Errors, with nothing appended and a
+// detail that does not name the file:
+// - TooLarge: without tiles, a side over 65535 pixels;
+// - Damaged: a size that is not a whole number of tiles, or a transparent
+//   pixel without a transparent index (the detail names the first, by column
+//   and row from 0);
+// - NoMemory: the indices cannot be had.
+Status packPicture(PaletteMatcher& matcher, const PngPicture& picture, const PackSettings& settings,
+                   std::vector<IndexedImage>& images, PictureReport& report);
+
+// Adds the statistics of `more` pixels into `into`.
+void addStatistics(MatchStatistics& into, const MatchStatistics& more);
+
+}  // namespace zendrel

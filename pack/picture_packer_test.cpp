@@ -1,0 +1,128 @@
+// Turning pictures into images: tiles, the palette kept, transparency and
+// the statistics.
+#include "pack/picture_packer.h"
+
+#include <gtest/gtest.h>
+
+#include "colour/palette.h"
+
+namespace zendrel {
+namespace {
+
+Rgb spriteColour(std::uint8_t index) { return toRgb(palette565[index], PixelFormat::Rgb565); }
+
+// A picture of `width` × `height` pixels of the given colours, opaque.
+PngPicture pictureOf(std::uint32_t width, std::uint32_t height, const std::vector<Rgb>& colours) {
+  PngPicture picture{width, height, {}, {}, {}, {}};
+  for (const Rgb& c : colours)
+    picture.rgba.insert(picture.rgba.end(), {c.red, c.green, c.blue, 255});
+  return picture;
+}
+
+// A palette picture with the whole sprite palette and these indices.
+PngPicture withSpritePalette(std::uint32_t width, std::uint32_t height,
+                             const std::vector<std::uint8_t>& indices) {
+  std::vector<Rgb> colours;
+  for (std::uint8_t index : indices) colours.push_back(spriteColour(index));
+  PngPicture picture = pictureOf(width, height, colours);
+  picture.indices = indices;
+  for (int i = 0; i < 256; ++i)
+    picture.palette.push_back(spriteColour(static_cast<std::uint8_t>(i)));
+  return picture;
+}
+
+class PicturePackerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(PaletteMatcher::create(matcher).isOk()); }
+
+  Status pack(const PngPicture& picture, const PackSettings& settings) {
+    images.clear();
+    return packPicture(*matcher, picture, settings, images, report);
+  }
+
+  std::unique_ptr<PaletteMatcher> matcher;
+  std::vector<IndexedImage> images;
+  PictureReport report;
+};
+
+TEST_F(PicturePackerTest, PaletteColoursTakeTheirLowestIndex) {
+  // White stands at indices 1 to 10, 242 and 246 to 255; black at 0 and 243 to 245.
+  ASSERT_TRUE(
+      pack(pictureOf(3, 1, {spriteColour(250), spriteColour(244), spriteColour(77)}), {}).isOk());
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].width, 3);
+  EXPECT_EQ(images[0].indices, (std::vector<std::uint8_t>{1, 0, 77}));
+  EXPECT_FALSE(report.paletteKept);
+  EXPECT_EQ(report.statistics.inexactPixels, 0u);
+}
+
+// Indices of a picture with the sprite palette are kept, even where another
+// index has the same colour, so that a sprite file survives the round trip.
+TEST_F(PicturePackerTest, SpritePaletteKeepsEveryIndex) {
+  ASSERT_TRUE(pack(withSpritePalette(4, 1, {250, 244, 77, 1}), {}).isOk());
+  EXPECT_TRUE(report.paletteKept);
+  EXPECT_EQ(images[0].indices, (std::vector<std::uint8_t>{250, 244, 77, 1}));
+  PngPicture changed = withSpritePalette(4, 1, {250, 244, 77, 1});
+  changed.palette[200] = {1, 2, 3};
+  ASSERT_TRUE(pack(changed, {}).isOk());
+  EXPECT_FALSE(report.paletteKept);
+  EXPECT_EQ(images[0].indices, (std::vector<std::uint8_t>{1, 0, 77, 1}));
+}
+
+TEST_F(PicturePackerTest, TilesGoLeftToRightThenTopToBottom) {
+  // Indices 0 to 11 in a 4 × 3 picture, cut into 2 × 1 tiles and 4 × 3 ones.
+  std::vector<std::uint8_t> indices(12);
+  for (std::uint8_t i = 0; i < 12; ++i) indices[i] = static_cast<std::uint8_t>(20 + i);
+  ASSERT_TRUE(pack(withSpritePalette(4, 3, indices), {TileSize{2, 1}, {}}).isOk());
+  ASSERT_EQ(images.size(), 6u);
+  EXPECT_EQ(report.images, 6u);
+  EXPECT_EQ(images[1].indices, (std::vector<std::uint8_t>{22, 23}));
+  EXPECT_EQ(images[2].indices, (std::vector<std::uint8_t>{24, 25}));
+  ASSERT_TRUE(
+      pack(pictureOf(4, 2, std::vector<Rgb>(8, spriteColour(30))), {TileSize{2, 2}, {}}).isOk());
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[1].indices, std::vector<std::uint8_t>(4, 30));
+}
+
+TEST_F(PicturePackerTest, PicturesThatCannotBeCut) {
+  Status status = pack(pictureOf(5, 4, std::vector<Rgb>(20)), {TileSize{2, 2}, {}});
+  EXPECT_EQ(status.code(), Status::Code::Damaged);
+  EXPECT_EQ(status.detail(), "it is 5 x 4 pixels, not a whole number of tiles of 2 x 2");
+  status = pack(pictureOf(65536, 1, std::vector<Rgb>(65536)), {});
+  EXPECT_EQ(status.code(), Status::Code::TooLarge);
+  EXPECT_EQ(status.detail(),
+            "it is 65536 x 1 pixels, more than 65535 on a side; cut it into tiles with --tile");
+  EXPECT_TRUE(pack(pictureOf(65536, 1, std::vector<Rgb>(65536)), {TileSize{16384, 1}, {}}).isOk());
+  EXPECT_EQ(images.size(), 4u);
+}
+
+TEST_F(PicturePackerTest, TransparentPixelsNeedTheirIndex) {
+  for (bool palette : {false, true}) {
+    PngPicture picture = palette ? withSpritePalette(3, 2, {11, 12, 13, 14, 15, 16})
+                                 : pictureOf(3, 2, std::vector<Rgb>(6, spriteColour(40)));
+    picture.rgba[4 * 5 + 3] = 127;  // column 2, row 1
+    picture.rgba[4 * 1 + 3] = 128;  // opaque enough
+    const Status status = pack(picture, {});
+    EXPECT_EQ(status.detail(),
+              "pixel 2, 1 is transparent (alpha 127); give the index such pixels take with "
+              "--transparent N");
+    EXPECT_TRUE(images.empty());
+    ASSERT_TRUE(pack(picture, {TileSize{3, 1}, {Dither::None, 250}}).isOk());
+    EXPECT_EQ(images[1].indices[2], 250);
+    EXPECT_EQ(report.statistics.transparentPixels, 1u);
+    EXPECT_EQ(report.statistics.opaquePixels, 5u);
+  }
+}
+
+TEST_F(PicturePackerTest, StatisticsOfColoursThatAreNoPaletteColour) {
+  ASSERT_TRUE(pack(pictureOf(2, 2, {spriteColour(40), {255, 0, 0}, {0, 255, 0}, spriteColour(9)}),
+                   {TileSize{1, 1}, {}})
+                  .isOk());
+  EXPECT_EQ(report.statistics.opaquePixels, 4u);
+  EXPECT_EQ(report.statistics.inexactPixels, 2u);
+  EXPECT_GT(report.statistics.largestDeltaE, 1.0);
+  EXPECT_LT(report.statistics.meanDeltaE, report.statistics.largestDeltaE);
+}
+
+}  // namespace
+}  // namespace zendrel

@@ -1,0 +1,187 @@
+// zendrel-pack's run: read the command line and every picture, map the
+// pictures to the palette and write the sprite file.
+#include "pack/run.h"
+
+#include <memory>
+#include <string_view>
+
+#include "formats/sprite_reader.h"
+#include "formats/sprite_writer.h"
+#include "io/console.h"
+#include "io/input_file.h"
+#include "io/output_file.h"
+#include "pack/command_line.h"
+#include "pack/inputs.h"
+#include "pack/picture_packer.h"
+#include "pack/report.h"
+
+namespace zendrel {
+namespace {
+
+constexpr std::string_view kSynopsis =
+    "usage: zendrel-pack -o <out.spr> [options] <in.png | @list.txt>...";
+
+constexpr std::string_view kHelp[] = {
+    kSynopsis,
+    "Makes a sprite file of PNG pictures: each picture, or each tile of it, becomes",
+    "one image, in the order given, its colours mapped to the fixed palette.",
+    "  -o <out.spr>       the sprite file to write; only a sprite file or an empty",
+    "                     file is replaced",
+    "  --tile WxH         cut each picture into tiles of W x H, left to right, top",
+    "                     to bottom, each tile one image",
+    "  --dither MODE      none (the default, right for pixel art), floyd-steinberg",
+    "                     or ordered (the same pixels in every frame of an animation)",
+    "  --transparent N    the palette index of pixels with alpha below 128",
+    "  -q                 print nothing but errors",
+    "  @list.txt          the pictures a list names, one per line, relative to the",
+    "                     list; 'empty WxH' for an image without pixels",
+    "Exit status: 0 written, 1 not written, 2 wrong command line.",
+    "e.g. zendrel-pack -o font.spr --tile 8x8 font.png",
+};
+
+constexpr std::string_view kVersion = "zendrel-pack 0.3 - Copyright (c) 2026 the zendrel authors";
+
+int usageError(const std::string& error, Console& console) {
+  console.complain(error);
+  console.complain(kSynopsis);
+  console.complain("Try 'zendrel-pack --help' for more.");
+  return kPackUsage;
+}
+
+// The images every input stands for; false, after saying why, when a list
+// cannot be read.
+bool expand(const PackOptions& options, std::vector<ListedImage>& listed, Console& console) {
+  std::string list;
+  const Status status = expandInputs(options.inputs, listed, list);
+  if (status.code() == Status::Code::Damaged) {
+    console.complain("Damaged image list: " + list + ": " + status.detail());
+  } else if (!status.isOk()) {
+    console.complain("Could not read image list: " + list + ": " + status.detail());
+  }
+  return status.isOk();
+}
+
+// False, after saying so, when the sprite file would replace one of its inputs.
+bool refuseOwnInput(const PackOptions& options, const std::vector<ListedImage>& listed,
+                    Console& console) {
+  std::vector<std::string> inputs = options.inputs;
+  for (const ListedImage& image : listed) inputs.push_back(image.path);
+  for (std::string input : inputs) {
+    if (input.starts_with('@')) input.erase(0, 1);
+    if (input.empty() || !sameFile(options.output, input)) continue;
+    console.complain("Sprite file would replace a file it is made of: " + options.output);
+    return false;
+  }
+  return true;
+}
+
+// Creates the sprite file, before any picture is read; false, after saying
+// why, when it cannot be.
+bool createSpriteFile(OutputFile& sprite, const std::string& path, Console& console) {
+  const Status created = sprite.create(path, spriteFileKind());
+  if (created.code() == Status::Code::WrongKind) {
+    console.complain("Will not replace " + path + ": " + created.detail() + " (remove it first)");
+  } else if (!created.isOk()) {
+    console.complain("Could not create sprite file: " + path);
+  }
+  return created.isOk();
+}
+
+// Reads one picture and appends its images; false, after saying why, when it
+// cannot be read or packed.
+bool packOne(const std::string& path, const PackOptions& options, PaletteMatcher& matcher,
+             std::vector<IndexedImage>& images, MatchStatistics& totals, Console& console) {
+  PngPicture picture;
+  Status status = readPngFile(path, picture);
+  if (status.code() == Status::Code::NoMemory) {
+    console.complain("Out of memory: " + path + ": " + status.detail());
+    return false;
+  }
+  if (!status.isOk()) {
+    console.complain("Could not read picture: " + path + ": " + status.detail());
+    return false;
+  }
+  PictureReport report;
+  status = packPicture(matcher, picture, {options.tile, {options.dither, options.transparent}},
+                       images, report);
+  if (!status.isOk()) {
+    console.complain("Could not pack " + path + ": " + status.detail());
+    return false;
+  }
+  addStatistics(totals, report.statistics);
+  if (!options.quiet) console.say(pictureLine(path, picture, report));
+  return true;
+}
+
+// Packs every listed image into `images`; false, after saying why, at the
+// first that fails.
+bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
+             std::vector<IndexedImage>& images, MatchStatistics& totals, Console& console) {
+  std::unique_ptr<PaletteMatcher> matcher;
+  if (const Status status = PaletteMatcher::create(matcher); !status.isOk()) {
+    console.complain("Out of memory: " + status.detail());
+    return false;
+  }
+  for (const ListedImage& image : listed) {
+    if (image.isEmpty()) {
+      images.push_back({image.width, image.height, {}});
+    } else if (!packOne(image.path, options, *matcher, images, totals, console)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes the packed images into the sprite file and puts it in place.
+int writeSpriteFile(const PackOptions& options, OutputFile& sprite,
+                    const std::vector<IndexedImage>& images, const MatchStatistics& totals,
+                    Console& console) {
+  std::vector<ImageHeader> headers;
+  Status status = planSpriteHeaders(images, headers);
+  if (!status.isOk()) {
+    console.complain("Sprite file too large: " + options.output + ": " + status.detail());
+    return kPackFailure;
+  }
+  status = writeSpriteFile(sprite, headers, images);
+  if (status.isOk()) status = sprite.commit();
+  if (!status.isOk()) {
+    console.complain("Could not write sprite file: " + options.output + ": " + status.detail());
+    return kPackFailure;
+  }
+  if (!options.quiet) console.say(summaryLine(options.output, images.size(), totals));
+  return kPackSuccess;
+}
+
+int pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
+  std::vector<ListedImage> listed;
+  if (!expand(options, listed, console) || !refuseOwnInput(options, listed, console)) {
+    return kPackFailure;
+  }
+  OutputFile sprite(fileSystem);
+  if (!createSpriteFile(sprite, options.output, console)) return kPackFailure;
+  std::vector<IndexedImage> images;
+  MatchStatistics totals;
+  if (!packAll(options, listed, images, totals, console)) return kPackFailure;
+  return writeSpriteFile(options, sprite, images, totals, console);
+}
+
+}  // namespace
+
+int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            FileSystem& fileSystem) {
+  Console console(out, err);
+  PackOptions options;
+  std::string error;
+  if (!parsePackCommandLine(args, options, error)) return usageError(error, console);
+  if (options.help) {
+    for (std::string_view line : kHelp) console.say(line);
+    return kPackSuccess;
+  }
+  if (options.version) {
+    console.say(kVersion);
+    return kPackSuccess;
+  }
+  return pack(options, fileSystem, console);
+}
+
+}  // namespace zendrel

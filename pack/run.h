@@ -1,0 +1,26 @@
+// One start of zendrel-pack: the command line, reading and mapping every
+// picture, writing the sprite file, every message and the exit status.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "io/file_system.h"
+
+namespace zendrel {
+
+enum PackExitStatus : int {
+  kPackSuccess = 0,  // the sprite file is written; or --help / --version
+  kPackFailure = 1,  // an input could not be read or packed, or the sprite file not written
+  kPackUsage = 2,    // the command line is wrong
+};
+
+// Runs zendrel-pack with `args`, the arguments after the program's name,
+// writing its lines to `out` and `err` and the sprite file through
+// `fileSystem`. Returns the exit status. The sprite file appears only when
+// every picture was packed and it was written whole.
+int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            FileSystem& fileSystem = FileSystem::machine());
+
+}  // namespace zendrel

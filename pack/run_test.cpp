@@ -1,0 +1,163 @@
+// zendrel-pack in-process: sprite files, lines, messages and exit statuses.
+#include "pack/run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "colour/palette.h"
+#include "colour/rgb.h"
+#include "tests/png_files.h"
+#include "tests/sprite_files.h"
+#include "tests/temp_dir.h"
+
+namespace zendrel {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = runPack(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// An 8-bit RGB PNG of `width` × `height` pixels of these palette indices'
+// colours, optionally with a gAMA chunk of 1.0.
+std::string pngOf(std::uint32_t width, std::uint32_t height,
+                  const std::vector<std::uint8_t>& indices, bool linearGamma = false) {
+  testing::PngToWrite picture = testing::pngPicture(width, height, PNG_COLOR_TYPE_RGB);
+  for (std::uint8_t index : indices) {
+    const Rgb c = toRgb(palette565[index], PixelFormat::Rgb565);
+    picture.samples.insert(picture.samples.end(), {c.red, c.green, c.blue});
+  }
+  picture.linearGamma = linearGamma;
+  return testing::writePng(picture);
+}
+
+const std::string kUsageTail =
+    "usage: zendrel-pack -o <out.spr> [options] <in.png | @list.txt>...\n"
+    "Try 'zendrel-pack --help' for more.\n";
+
+TEST(PackRunTest, PicturesAndListsBecomeOneSpriteFile) {
+  TempDir dir;
+  writeFile(dir / "a.png", pngOf(2, 1, {1, 11}));
+  std::filesystem::create_directory(dir / "sub");
+  writeFile(dir / "sub/b.png", pngOf(1, 2, {0, 1}, true));  // gAMA 1.0 changes nothing
+  writeFile(dir / "sub/list.txt", "empty 0x7\nb.png\n");
+  const Outcome got = run({"-o", dir / "out.spr", dir / "a.png", "@" + (dir / "sub/list.txt")});
+  EXPECT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(got.err, "");
+  EXPECT_EQ(got.out, (dir / "a.png") + ": 2 x 1, 2 pixels, 0 not palette colours\n" +
+                         (dir / "sub/b.png") + ": 1 x 2, 2 pixels, 0 not palette colours\n" +
+                         "Sprite file written: " + (dir / "out.spr") +
+                         ": 3 images, 4 pixels, 0 not palette colours\n");
+  EXPECT_EQ(readFile(dir / "out.spr"), testing::headerTable({{26, 2, 1}, {28, 0, 7}, {28, 1, 2}}) +
+                                           testing::bytesOf({1, 11, 0, 1}));
+}
+
+TEST(PackRunTest, TilesDitherAndQuiet) {
+  TempDir dir;
+  writeFile(dir / "sheet.png", pngOf(4, 2, {1, 2, 3, 4, 5, 6, 7, 8}));
+  const Outcome got = run({"-q", "-o", dir / "out.spr", "--tile", "2x2", dir / "sheet.png",
+                           "--dither", "floyd-steinberg"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(readFile(dir / "out.spr"),
+            testing::headerTable({{18, 2, 2}, {22, 2, 2}}) + std::string(8, '\x01'));
+}
+
+TEST(PackRunTest, ColoursThatAreNoPaletteColourAreCounted) {
+  TempDir dir;
+  testing::PngToWrite red = testing::pngPicture(1, 1, PNG_COLOR_TYPE_RGB);
+  red.samples = {255, 0, 0};
+  writeFile(dir / "red.png", testing::writePng(red));
+  const Outcome got = run({"-o", dir / "out.spr", dir / "red.png"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_TRUE(got.out.starts_with((dir / "red.png") +
+                                  ": 1 x 1, 1 pixel, 1 not a palette colour (distance mean "))
+      << got.out;
+}
+
+TEST(PackRunTest, HelpVersionAndUsageErrors) {
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: zendrel-pack -o <out.spr>")) << help.out;
+  EXPECT_EQ(run({"--version"}).out, "zendrel-pack 0.3 - Copyright (c) 2026 the zendrel authors\n");
+  const Outcome usage = run({"a.png"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.out, "");
+  EXPECT_EQ(usage.err, "Missing the sprite file to write (-o <out.spr>)\n" + kUsageTail);
+}
+
+// Each failure says what is wrong in one line, and no sprite file appears.
+TEST(PackRunTest, FailuresWriteNothing) {
+  TempDir dir;
+  writeFile(dir / "a.png", pngOf(2, 1, {1, 11}));
+  writeFile(dir / "cut.png", pngOf(2, 1, {1, 11}).substr(0, 30));
+  writeFile(dir / "bad.txt", "a.png\nempty 3x3\n");
+  writeFile(dir / "notes.spr", "shopping list");
+  testing::PngToWrite see = testing::pngPicture(1, 1, PNG_COLOR_TYPE_RGBA);
+  see.samples = {0, 0, 0, 0};
+  writeFile(dir / "clear.png", testing::writePng(see));
+  const std::string out = dir / "out.spr";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"-o", out, dir / "missing.png"},
+       "Could not read picture: " + (dir / "missing.png") + ": No such file or directory"},
+      {{"-o", out, dir / "cut.png"},
+       "Could not read picture: " + (dir / "cut.png") + ": it ends before its image data"},
+      {{"-o", out, "@" + (dir / "bad.txt")},
+       "Damaged image list: " + (dir / "bad.txt") +
+           ": line 2: \"empty 3x3\" is no image without pixels (empty WxH, W or H 0)"},
+      {{"-o", out, "@" + (dir / "none.txt")},
+       "Could not read image list: " + (dir / "none.txt") + ": No such file or directory"},
+      {{"-o", out, "--tile", "3x1", dir / "a.png"},
+       "Could not pack " + (dir / "a.png") +
+           ": it is 2 x 1 pixels, not a whole number of tiles of 3 x 1"},
+      {{"-o", out, dir / "clear.png"},
+       "Could not pack " + (dir / "clear.png") +
+           ": pixel 0, 0 is transparent (alpha 0); give the index such pixels take with "
+           "--transparent N"},
+      {{"-o", dir / "a.png", dir / "a.png"},
+       "Sprite file would replace a file it is made of: " + (dir / "a.png")},
+      {{"-o", dir / "notes.spr", dir / "a.png"},
+       "Will not replace " + (dir / "notes.spr") + ": it is not a sprite file (remove it first)"},
+      {{"-o", dir / "missing/out.spr", dir / "a.png"},
+       "Could not create sprite file: " + (dir / "missing/out.spr")},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = run(c.args);
+    EXPECT_EQ(got.status, 1) << c.err;
+    EXPECT_EQ(got.err, c.err + "\n");
+    EXPECT_EQ(dir.entries(),
+              (std::set<std::string>{"a.png", "cut.png", "bad.txt", "notes.spr", "clear.png"}));
+  }
+  EXPECT_EQ(readFile(dir / "notes.spr"), "shopping list");
+}
+
+// 65536 tiles of one pixel are one image more than a sprite file holds.
+TEST(PackRunTest, MoreImagesThanASpriteFileHolds) {
+  TempDir dir;
+  writeFile(dir / "row.png", pngOf(65536, 1, std::vector<std::uint8_t>(65536, 9)));
+  const Outcome got = run({"-q", "-o", dir / "out.spr", "--tile", "1x1", dir / "row.png"});
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.err, "Sprite file too large: " + (dir / "out.spr") +
+                         ": 65536 images, more than the 65535 a sprite file can hold\n");
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"row.png"});
+}
+
+}  // namespace
+}  // namespace zendrel
