@@ -2,6 +2,7 @@
 // holds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "colour/palette.h"
@@ -33,6 +34,15 @@ constexpr Rgb toRgb(PixelValue value, PixelFormat format) {
   }
   return {detail::widen(value >> 11 & 31, 5), detail::widen(value >> 5 & 63, 6),
           detail::widen(value & 31, 5)};
+}
+
+// The palette as a picture file holds it: every entry of palette565 as 8-bit
+// RGB. A palette picture with exactly these 256 colours keeps its indices
+// when it is packed into a sprite file.
+inline std::array<Rgb, 256> paletteAsRgb() {
+  std::array<Rgb, 256> colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = toRgb(palette565[i], PixelFormat::Rgb565);
+  return colours;
 }
 
 }  // namespace zendrel

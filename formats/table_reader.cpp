@@ -66,6 +66,7 @@ void TableReader::report(DamageReporter& reporter, const Damage& damage) {
 
 Status TableReader::read(std::uint64_t position, std::uint64_t count, std::uint8_t* into,
                          std::size_t part) {
+  if (count == 0) return Status::ok();  // no seek: an image without pixels may point anywhere
   // A seek empties the stream's buffer, and even asking a file stream where
   // it stands costs a system call; reads that follow one another need neither.
   if (position != position_) file_.seekg(static_cast<std::streamoff>(position));

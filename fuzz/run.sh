@@ -18,18 +18,20 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     -DZENDREL_BENCHMARKS=OFF
 fi
 cmake --build "$build" -j2 --target zendrel_convert_fuzzer zendrel_table_fuzzer \
-  zendrel_png_fuzzer zendrel_fuzz_seeds
+  zendrel_png_fuzzer zendrel_round_trip_fuzzer zendrel_fuzz_seeds
 
 "$build/fuzz/zendrel_fuzz_seeds" "$build/fuzz-seeds/convert" "$build/fuzz-seeds/table" \
   "$build/fuzz-seeds/png"
 mkdir -p "$build/fuzz-artifacts"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in convert table png; do
+for harness in convert table png round_trip; do
   corpus=$build/fuzz-corpus/$harness
+  seeds=$build/fuzz-seeds/$harness
+  [[ $harness == round_trip ]] && seeds=$build/fuzz-seeds/convert  # sprite files, as for convert
   mkdir -p "$corpus"
   echo "== zendrel_${harness}_fuzzer for ${seconds}s"
   # New inputs go to the first directory; the seeds stay as they were written.
-  "$build/fuzz/zendrel_${harness}_fuzzer" "$corpus" "$build/fuzz-seeds/$harness" \
+  "$build/fuzz/zendrel_${harness}_fuzzer" "$corpus" "$seeds" \
     -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-artifacts/$harness-"
 done

@@ -150,7 +150,7 @@ Status OutputFile::settleOwnerAndMode() {
   return fs_.fchmod(fd_, mode) == 0 ? Status::ok() : failure(errno);
 }
 
-Status OutputFile::commit() {
+Status OutputFile::commit(Last last) {
   const InterruptsHeld held;  // renamed and complete, or removed: never half of it
   Status status = error_ == 0 ? Status::ok() : failure(error_);
   if (status.isOk() && !temporary_.empty()) status = settleOwnerAndMode();
@@ -168,7 +168,8 @@ Status OutputFile::commit() {
     return status;
   }
   temporary_.clear();
-  completeRun();
+  removeOnInterrupt("");
+  if (last == Last::Yes) completeRun();
   return status;
 }
 

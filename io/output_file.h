@@ -47,14 +47,17 @@ class OutputFile : public ByteSink {
   // Between create() and commit(): appends to the file.
   Status write(const void* data, std::size_t size) override;
 
+  // Whether this file is the last a run writes: once it is in place, the run
+  // is complete (see interrupt.h).
+  enum class Last { Yes, No };
+
   // Gives the file the target's owner and group where the system allows it
   // (else it drops the set-user-ID and set-group-ID bits) and its permission
   // bits (0666 less the umask for a new file), closes it, checks once more
   // that the target may be opened for writing, and renames it onto the
-  // target; the run is then complete (see interrupt.h). IoError with the
-  // system's reason when any of it failed: the temporary file is then gone
-  // and the target as it was.
-  Status commit();
+  // target. IoError with the system's reason when any of it failed: the
+  // temporary file is then gone and the target as it was.
+  Status commit(Last last = Last::Yes);
 
  private:
   Status createNew(const std::string& path);

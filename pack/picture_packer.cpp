@@ -96,11 +96,9 @@ Status mapTile(PaletteMatcher& matcher, const PngPicture& picture, std::uint32_t
 }  // namespace
 
 bool hasSpritePalette(const PngPicture& picture) {
-  if (picture.indices.empty() || picture.palette.size() != palette565.size()) return false;
-  for (std::size_t i = 0; i < palette565.size(); ++i) {
-    if (picture.palette[i] != toRgb(palette565[i], PixelFormat::Rgb565)) return false;
-  }
-  return true;
+  const std::array<Rgb, 256> sprite = paletteAsRgb();
+  return !picture.indices.empty() &&
+         std::equal(picture.palette.begin(), picture.palette.end(), sprite.begin(), sprite.end());
 }
 
 void addStatistics(MatchStatistics& into, const MatchStatistics& more) {

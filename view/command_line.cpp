@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+#include "view/palette_file.h"
+
 namespace zendrel {
 namespace {
 
@@ -44,6 +46,7 @@ class Parser {
         return false;
       }
     }
+    if (!options_.palette.empty()) return checkPaletteAlone();
     if (names_ == 0) return fail("Missing the file to show");
     return settleKind();
   }
@@ -59,14 +62,38 @@ class Parser {
   }
 
   bool takeOption(const std::string& option) {
-    if (option != "--as" && option != "--scale" && option != "--kind") {
+    if (option != "--as" && option != "--scale" && option != "--kind" && option != "--split" &&
+        option != "--palette") {
       return fail("Unknown option: " + option);
     }
     if (i_ + 1 == args_.size()) return fail("Missing value for " + option);
     const std::string& value = args_[++i_];
     if (option == "--as") return takeAs(option, value);
     if (option == "--scale") return takeScale(option, value);
+    if (option == "--split") return takeSplit(option, value);
+    if (option == "--palette") return takePalette(option, value);
     return takeKind(option, value);
+  }
+
+  bool takeSplit(const std::string& option, const std::string& value) {
+    if (value.empty()) return fail("Empty name for " + option);
+    options_.split = value;
+    return true;
+  }
+
+  bool takePalette(const std::string& option, const std::string& value) {
+    if (!paletteFileKindOf(value)) {
+      return fail("Wrong name for " + option + ": " + value + " (end it in .gpl, .act or .png)");
+    }
+    options_.palette = value;
+    return true;
+  }
+
+  // --palette writes the palette alone.
+  bool checkPaletteAlone() {
+    const std::string other = names_ > 0 ? options_.file : options_.split;
+    if (other.empty()) return true;
+    return fail("Too many names: " + other + " (--palette writes the palette alone)");
   }
 
   bool takeAs(const std::string& option, const std::string& value) {

@@ -1,5 +1,7 @@
 // The command line of zendrel-view:
-//   zendrel-view <file> [<out.png>] [--as 565|555] [--scale N] [--kind spr|s16]
+//   zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N]
+//                [--kind spr|s16]
+//   zendrel-view --palette <out.gpl|out.act|out.png>
 #pragma once
 
 #include <optional>
@@ -17,6 +19,8 @@ struct ViewOptions {
   bool help = false;                  // --help or -h: nothing else counts
   std::string file;                   // the file to show
   std::string sheet;                  // the contact sheet to write; empty for none
+  std::string split;                  // --split: the folder to split the file into
+  std::string palette;                // --palette: the palette file to write, alone
   FileKind kind = FileKind::Sprite;   // from --kind, else from the file's extension
   std::optional<PixelFormat> drawAs;  // --as
   unsigned scale = 1;                 // --scale, 1 to kMaxScale
@@ -27,8 +31,9 @@ struct ViewOptions {
 // and --help or -h anywhere before it asks for help whatever else is there.
 // False on a usage error, with `error` saying what is wrong in one line:
 // an unknown option, an option without its value or with a wrong one, no
-// file, an empty sheet name or more than two names, or a file whose kind
-// neither --kind nor its extension (.spr or .s16, in any case) tells.
+// file, an empty name or more than two names, a palette file not named .gpl,
+// .act or .png or named with a file to show, or a file whose kind neither
+// --kind nor its extension (.spr or .s16, in any case) tells.
 bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
                           std::string& error);
 

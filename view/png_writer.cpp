@@ -15,18 +15,27 @@ namespace zendrel {
 
 PngWriter::~PngWriter() { png_destroy_write_struct(&png_, &info_); }
 
-Status PngWriter::start(std::uint32_t width, std::uint32_t height) {
+Status PngWriter::start(std::uint32_t width, std::uint32_t height,
+                        const std::vector<Rgb>* palette) {
   png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
   if (png_ != nullptr) info_ = png_create_info_struct(png_);
   if (info_ == nullptr) return Status::noMemory("the picture writer could not be set up");
   png_set_write_fn(png_, this, writeData, flushData);
   width_ = width;
   height_ = height;
+  if (palette != nullptr) {
+    for (const Rgb& colour : *palette) palette_.push_back({colour.red, colour.green, colour.blue});
+  }
   return guarded(
       [](PngWriter& writer, const std::uint8_t*) {
+        const bool indexed = !writer.palette_.empty();
         png_set_IHDR(writer.png_, writer.info_, writer.width_, writer.height_, 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+                     indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (indexed) {
+          png_set_PLTE(writer.png_, writer.info_, writer.palette_.data(),
+                       static_cast<int>(writer.palette_.size()));
+        }
         png_write_info(writer.png_, writer.info_);
       },
       nullptr);

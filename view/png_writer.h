@@ -1,12 +1,14 @@
-// Writing an 8-bit RGB PNG picture to a stream, one row at a time, so that
-// a picture of any size needs memory for one row only.
+// Writing an 8-bit RGB or palette PNG picture to a byte sink, one row at a
+// time, so that a picture of any size needs memory for one row only.
 #pragma once
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdint>
+#include <vector>
 
+#include "colour/rgb.h"
 #include "io/byte_sink.h"
 #include "io/output_file.h"
 #include "io/status.h"
@@ -22,13 +24,16 @@ class PngWriter {
   PngWriter& operator=(const PngWriter&) = delete;
 
   // Writes the picture's header for `width` × `height` pixels (each 1 to
-  // 2^31 - 1). Then exactly `height` calls of writeRow and one of finish.
-  // Each returns the first failure of `out`, or IoError with libpng's
-  // message when libpng fails (NoMemory when start cannot set libpng up);
-  // after a failure only the destructor may be called.
-  Status start(std::uint32_t width, std::uint32_t height);
-  // Writes one row: `width` pixels of red, green and blue bytes.
-  Status writeRow(const std::uint8_t* rgb);
+  // 2^31 - 1): an RGB picture, or, given a `palette` of 1 to 256 colours, a
+  // palette picture of 8-bit indices. Then exactly `height` calls of
+  // writeRow and one of finish. Each returns the first failure of `out`, or
+  // IoError with libpng's message when libpng fails (NoMemory when start
+  // cannot set libpng up); after a failure only the destructor may be called.
+  Status start(std::uint32_t width, std::uint32_t height,
+               const std::vector<Rgb>* palette = nullptr);
+  // Writes one row: `width` pixels of red, green and blue bytes, or of one
+  // index byte each.
+  Status writeRow(const std::uint8_t* row);
   // Writes the end of the picture.
   Status finish();
 
@@ -46,6 +51,7 @@ class PngWriter {
   png_infop info_ = nullptr;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
+  std::vector<png_color> palette_;
   std::jmp_buf jump_;
   char message_[200] = "";
 };

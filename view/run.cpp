@@ -2,6 +2,7 @@
 // table and draw its contact sheet.
 #include "view/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -10,23 +11,30 @@
 
 #include "formats/image_format.h"
 #include "io/console.h"
+#include "io/counted.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
 #include "view/file_report.h"
+#include "view/palette_file.h"
 #include "view/png_writer.h"
 #include "view/report_table.h"
 #include "view/sheet_layout.h"
+#include "view/split.h"
 
 namespace zendrel {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "usage: zendrel-view <file> [<out.png>] [--as 565|555] [--scale N] [--kind spr|s16]";
+    "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N] "
+    "[--kind spr|s16]";
+constexpr std::string_view kPaletteSynopsis =
+    "       zendrel-view --palette <out.gpl|out.act|out.png>";
 
 constexpr std::string_view kHelp[] = {
     kSynopsis,
+    kPaletteSynopsis,
     "Shows what a sprite file (.spr) or an image file (.s16) holds: a table of",
     "its images and, with <out.png>, a contact sheet of them all as a PNG picture.",
     "  --as 565|555    draw the pixels in this encoding: image files read as it",
@@ -36,6 +44,10 @@ constexpr std::string_view kHelp[] = {
     "  --scale N       draw every pixel N x N (1 to 64; default 1)",
     "  --kind spr|s16  read the file as a sprite file or an image file, whatever",
     "                  its name",
+    "  --split <dir>   write every image as a PNG picture into <dir>, and",
+    "                  <dir>/images.txt, the list zendrel-pack reads back",
+    "  --palette <out> write the palette for drawing programs, alone: a GIMP",
+    "                  palette (.gpl), a colour table (.act) or a swatch (.png)",
     "Exit status: 0 sound, 1 damaged or not shown, 2 wrong command line.",
     "e.g. zendrel-view pets.s16 pets.png --as 555 --scale 4",
 };
@@ -49,6 +61,12 @@ PixelFormat drawingFormat(const ViewOptions& options, const FileReport& report) 
   if (options.drawAs) return *options.drawAs;
   if (report.formatFlag) return formatOfFlag(*report.formatFlag).value_or(PixelFormat::Rgb565);
   return PixelFormat::Rgb565;
+}
+
+std::size_t emptyImages(const FileReport& report) {
+  return static_cast<std::size_t>(
+      std::count_if(report.images.begin(), report.images.end(),
+                    [](const ImageReport& image) { return image.header.pixelCount() == 0; }));
 }
 
 std::string sizeOf(const SheetLayout& layout) {
@@ -92,13 +110,16 @@ bool writeSheet(const ViewOptions& options, TableReader& reader, const FileRepor
   } else {
     status = drawContactSheet(reader, report, layout, format, options.scale, sheet);
   }
-  if (status.isOk()) status = sheet.commit();
+  if (status.isOk()) {
+    status = sheet.commit(options.split.empty() ? OutputFile::Last::Yes : OutputFile::Last::No);
+  }
   return endSheet(status, options, layout, format, console);
 }
 
 int usageError(const std::string& error, Console& console) {
   console.complain(error);
   console.complain(kSynopsis);
+  console.complain(kPaletteSynopsis);
   console.complain("Try 'zendrel-view --help' for more.");
   return kViewUsage;
 }
@@ -128,6 +149,40 @@ bool printTable(const FileReport& report, const std::string& path, std::ostream&
   return false;
 }
 
+// Splits the file into pictures and their list; false, after saying why,
+// when it could not be done whole.
+bool split(const ViewOptions& options, TableReader& reader, const FileReport& report,
+           Console& console) {
+  if (!report.isSound()) {
+    console.complain("Will not split a damaged file: " + options.file +
+                     " (the table shows what is wrong)");
+    return false;
+  }
+  std::string failed;
+  const Status status =
+      splitFile(reader, report, drawingFormat(options, report), options.split, failed);
+  switch (status.code()) {
+    case Status::Code::Ok:
+      console.say("Images written: " + options.split + "/images.txt and " +
+                  counted(report.images.size() - emptyImages(report), "picture", "pictures"));
+      return true;
+    case Status::Code::Damaged:
+      console.complain("Could not read " + kindName(options.kind) + " file: " + options.file +
+                       ": " + status.detail());
+      return false;
+    case Status::Code::WrongKind:
+      console.complain("Will not replace " + failed + ": " + status.detail() +
+                       " (remove it first)");
+      return false;
+    case Status::Code::TooLarge:
+    case Status::Code::NoMemory:
+    case Status::Code::IoError:
+      console.complain("Could not write " + failed + ": " + status.detail());
+      return false;
+  }
+  return false;
+}
+
 // Prints the table of the file `reader` reads and, when asked, draws its
 // sheet; `inspected` is how reading its table went.
 int show(const ViewOptions& options, const Status& inspected, TableReader& reader,
@@ -138,8 +193,32 @@ int show(const ViewOptions& options, const Status& inspected, TableReader& reade
     return kViewDamaged;
   }
   if (!printTable(report, options.file, out, console)) return kViewDamaged;
-  const bool written = sheet == nullptr || writeSheet(options, reader, report, *sheet, console);
+  bool written = sheet == nullptr || writeSheet(options, reader, report, *sheet, console);
+  if (written && !options.split.empty()) written = split(options, reader, report, console);
   return report.isSound() && written ? kViewSound : kViewDamaged;
+}
+
+// Writes the palette file alone.
+int writePalette(const std::string& path, Console& console) {
+  const PaletteFileKind kind = *paletteFileKindOf(path);
+  OutputFile file;
+  Status status = file.create(path, paletteOutputKind(kind));
+  if (status.code() == Status::Code::WrongKind) {
+    console.complain("Will not replace " + path + ": " + status.detail() + " (remove it first)");
+    return kViewDamaged;
+  }
+  if (!status.isOk()) {
+    console.complain("Could not create palette file: " + path);
+    return kViewDamaged;
+  }
+  status = writePaletteFile(kind, file);
+  if (status.isOk()) status = file.commit();
+  if (!status.isOk()) {
+    console.complain("Could not write palette file: " + path + ": " + status.detail());
+    return kViewDamaged;
+  }
+  console.say("Palette written: " + path + " (256 colours)");
+  return kViewSound;
 }
 
 int view(const ViewOptions& options, std::ostream& out, Console& console) {
@@ -171,6 +250,7 @@ int runView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (std::string_view line : kHelp) console.say(line);
     return kViewSound;
   }
+  if (!options.palette.empty()) return writePalette(options.palette, console);
   return view(options, out, console);
 }
 

@@ -35,7 +35,9 @@ Outcome run(const std::vector<std::string>& args) {
 testing::Picture readPng(const std::string& path) { return testing::decodePng(readFile(path)); }
 
 const std::string kUsageTail =
-    "usage: zendrel-view <file> [<out.png>] [--as 565|555] [--scale N] [--kind spr|s16]\n"
+    "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N] [--kind "
+    "spr|s16]\n"
+    "       zendrel-view --palette <out.gpl|out.act|out.png>\n"
     "Try 'zendrel-view --help' for more.\n";
 
 TEST(ViewRunTest, TablesAndExitStatusesOfSoundAndDamagedFiles) {

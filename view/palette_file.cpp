@@ -1,0 +1,130 @@
+// Writing the palette for drawing programs.
+#include "view/palette_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <istream>
+#include <vector>
+
+#include "colour/rgb.h"
+#include "formats/field_writer.h"
+#include "view/digit_font.h"
+#include "view/png_writer.h"
+
+namespace zendrel {
+namespace {
+
+constexpr std::uint32_t kSwatchColumns = 16;
+constexpr std::uint8_t kBlackIndex = 0;
+constexpr std::uint8_t kWhiteIndex = 1;
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+Status writeGimp(ByteSink& out) {
+  std::string text = "GIMP Palette\nName: zendrel\nColumns: 16\n#\n";
+  const std::array<Rgb, 256> colours = paletteAsRgb();
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%3d %3d %3d\t%zu\n", colours[i].red, colours[i].green,
+                  colours[i].blue, i);
+    text += line;
+  }
+  return out.write(text.data(), text.size());
+}
+
+Status writeAct(ByteSink& out) {
+  FieldWriter fields(out);
+  for (const Rgb& colour : paletteAsRgb()) {
+    fields.putBytes(&colour.red, 1);
+    fields.putBytes(&colour.green, 1);
+    fields.putBytes(&colour.blue, 1);
+  }
+  const std::uint8_t tail[4] = {1, 0, 0xFF, 0xFF};  // 256 colours, big-endian; no transparent one
+  fields.putBytes(tail, sizeof tail);
+  return fields.finish();
+}
+
+// The index of swatch pixel (x, y) on its row: the cell's colour, or its
+// label in black on light colours and white on dark ones.
+std::uint8_t swatchPixel(std::uint32_t x, std::uint32_t y) {
+  const auto index = static_cast<std::uint8_t>(y / kSwatchCell * kSwatchColumns + x / kSwatchCell);
+  const std::string digits = std::to_string(index);
+  const std::uint64_t left = kSwatchMargin;
+  const std::uint64_t top = kSwatchCell - kSwatchMargin - kGlyphHeight * kSwatchScale;
+  const std::uint64_t cx = x % kSwatchCell;
+  const std::uint64_t cy = y % kSwatchCell;
+  if (cx < left || cy < top ||
+      !labelPixel(digits, (cx - left) / kSwatchScale, (cy - top) / kSwatchScale)) {
+    return index;
+  }
+  const Rgb colour = paletteAsRgb()[index];
+  const int light = 299 * colour.red + 587 * colour.green + 114 * colour.blue;
+  return light > 128 * 1000 ? kBlackIndex : kWhiteIndex;
+}
+
+Status writeSwatch(ByteSink& out) {
+  const std::array<Rgb, 256> colours = paletteAsRgb();
+  const std::vector<Rgb> palette(colours.begin(), colours.end());
+  const std::uint32_t side = kSwatchColumns * kSwatchCell;
+  PngWriter writer(out);
+  Status status = writer.start(side, side, &palette);
+  std::vector<std::uint8_t> row(side);
+  for (std::uint32_t y = 0; status.isOk() && y < side; ++y) {
+    for (std::uint32_t x = 0; x < side; ++x) row[x] = swatchPixel(x, y);
+    status = writer.writeRow(row.data());
+  }
+  return status.isOk() ? writer.finish() : status;
+}
+
+bool isColourTable(std::istream& existing) {
+  existing.seekg(0, std::ios::end);
+  const std::streamoff size = existing.tellg();
+  return size == 768 || size == 772;
+}
+
+bool isGimpPalette(std::istream& existing) {
+  std::string first;
+  std::getline(existing, first);
+  return first == "GIMP Palette" || first == "GIMP Palette\r";
+}
+
+}  // namespace
+
+std::optional<PaletteFileKind> paletteFileKindOf(const std::string& name) {
+  const std::string lower = lowered(name);
+  if (lower.ends_with(".gpl")) return PaletteFileKind::Gimp;
+  if (lower.ends_with(".act")) return PaletteFileKind::Act;
+  if (lower.ends_with(".png")) return PaletteFileKind::Swatch;
+  return std::nullopt;
+}
+
+OutputKind paletteOutputKind(PaletteFileKind kind) {
+  switch (kind) {
+    case PaletteFileKind::Gimp:
+      return {"a GIMP palette", isGimpPalette};
+    case PaletteFileKind::Act:
+      return {"a colour table", isColourTable};
+    case PaletteFileKind::Swatch:
+      return pngPictureKind();
+  }
+  return pngPictureKind();
+}
+
+Status writePaletteFile(PaletteFileKind kind, ByteSink& out) {
+  switch (kind) {
+    case PaletteFileKind::Gimp:
+      return writeGimp(out);
+    case PaletteFileKind::Act:
+      return writeAct(out);
+    case PaletteFileKind::Swatch:
+      return writeSwatch(out);
+  }
+  return writeSwatch(out);
+}
+
+}  // namespace zendrel
