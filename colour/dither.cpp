@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "io/allocation.h"
+
 namespace zendrel {
 namespace {
 
@@ -33,13 +35,13 @@ std::optional<std::string> firstTransparent(const RgbaPicture& picture) {
 }
 
 // Adds up the statistics, a row at a time: each row's sum of distances and
-// largest squared distance in float, the picture's in double.
+// largest distance in float, the picture's in double.
 class Tally {
  public:
   explicit Tally(const PaletteMatcher& matcher) : matcher_(matcher) {}
 
-  void addRow(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
-              std::span<const std::uint8_t> indices) {
+  void addRow(std::span<const std::uint8_t> rgba, std::span<const std::uint8_t> indices,
+              std::span<const float> distances) {
     float sum = 0;
     float largest = 0;
     std::uint64_t opaque = 0;
@@ -47,14 +49,13 @@ class Tally {
       if (transparent(&rgba[4 * x])) continue;
       ++opaque;
       statistics_.inexactPixels += matcher_.colourOf(indices[x]) == colourAt(&rgba[4 * x]) ? 0 : 1;
-      const float squared = squaredDistance(lab[x], matcher_.oklabOf(indices[x]));
-      sum += std::sqrt(squared);
-      largest = std::max(largest, squared);
+      sum += distances[x];
+      largest = std::max(largest, distances[x]);
     }
     statistics_.opaquePixels += opaque;
     statistics_.transparentPixels += indices.size() - opaque;
     sum_ += sum;
-    largestSquared_ = std::max(largestSquared_, double{largest});
+    largest_ = std::max(largest_, double{largest});
   }
 
   // ΔE is 100 times the distance.
@@ -63,7 +64,7 @@ class Tally {
     if (result.opaquePixels > 0) {
       result.meanDeltaE = 100 * sum_ / static_cast<double>(result.opaquePixels);
     }
-    result.largestDeltaE = 100 * std::sqrt(largestSquared_);
+    result.largestDeltaE = 100 * largest_;
     return result;
   }
 
@@ -71,7 +72,26 @@ class Tally {
   const PaletteMatcher& matcher_;
   MatchStatistics statistics_;
   double sum_ = 0;
-  double largestSquared_ = 0;
+  double largest_ = 0;
+};
+
+// The distance in OKLab from each pixel's colour to the colour its index
+// names, for the modes that match other colours than the pixel's own.
+class Distances {
+ public:
+  Distances(const PaletteMatcher& matcher, std::uint32_t width) : matcher_(matcher), lab_(width) {}
+
+  void measure(std::span<const std::uint8_t> rgba, std::span<const std::uint8_t> indices,
+               std::span<float> distances) {
+    toOklab(rgba, lab_);
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      distances[x] = std::sqrt(squaredDistance(lab_[x], matcher_.oklabOf(indices[x])));
+    }
+  }
+
+ private:
+  const PaletteMatcher& matcher_;
+  std::vector<Oklab> lab_;
 };
 
 // Each pixel matched on its own.
@@ -80,9 +100,9 @@ class PlainRows {
   PlainRows(PaletteMatcher& matcher, std::uint8_t transparentIndex)
       : matcher_(matcher), transparentIndex_(transparentIndex) {}
 
-  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
-           std::span<std::uint8_t> indices) {
-    matcher_.nearest(rgba, lab, indices);
+  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
+           std::span<float> distances) {
+    matcher_.nearestWithDistances(rgba, indices, distances);
     for (std::size_t x = 0; x < indices.size(); ++x) {
       if (transparent(&rgba[4 * x])) indices[x] = transparentIndex_;
     }
@@ -144,10 +164,14 @@ class Settled {
 class OrderedRows {
  public:
   OrderedRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t width)
-      : matcher_(matcher), settled_(settled), rgba_(4 * std::size_t{width}), lab_(width) {}
+      : matcher_(matcher),
+        settled_(settled),
+        rgba_(4 * std::size_t{width}),
+        lab_(width),
+        distances_(matcher, width) {}
 
-  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
-           std::span<std::uint8_t> indices) {
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
+           std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       for (std::size_t c = 0; c < 3; ++c) {
         rgba_[4 * x + c] = shifted(rgba[4 * x + c], orderedOffset(x, y));
@@ -158,6 +182,7 @@ class OrderedRows {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       indices[x] = settled_(&rgba[4 * x]).value_or(indices[x]);
     }
+    distances_.measure(rgba, indices, distances);
   }
 
  private:
@@ -165,6 +190,7 @@ class OrderedRows {
   const Settled& settled_;
   std::vector<std::uint8_t> rgba_;
   std::vector<Oklab> lab_;
+  Distances distances_;
 };
 
 using Light = std::array<float, 3>;
@@ -186,7 +212,8 @@ class DiffusionRows {
         light_(width),
         fixed_(width),
         current_(std::size_t{width} + 2),
-        next_(std::size_t{width} + 2) {
+        next_(std::size_t{width} + 2),
+        distances_(matcher, width) {
     for (std::size_t index = 0; index < paletteLight_.size(); ++index) {
       paletteLight_[index] = lightOf(matcher.colourOf(static_cast<std::uint8_t>(index)));
     }
@@ -194,8 +221,8 @@ class DiffusionRows {
 
   // What does not depend on the error first, for the whole row; then even
   // rows run left to right, odd rows right to left.
-  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
-           std::span<std::uint8_t> indices) {
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
+           std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       light_[x] = lightOf(colourAt(&rgba[4 * x]));
       fixed_[x] = settled_(&rgba[4 * x]);
@@ -207,6 +234,7 @@ class DiffusionRows {
     }
     std::swap(current_, next_);
     std::fill(next_.begin(), next_.end(), Light{});
+    distances_.measure(rgba, indices, distances);
   }
 
  private:
@@ -249,27 +277,27 @@ class DiffusionRows {
   std::vector<std::optional<std::uint8_t>> fixed_;
   std::vector<Light> current_;
   std::vector<Light> next_;
+  Distances distances_;
 };
 
 // Maps the picture row by row with `rows`, and tallies each row.
 template <typename Rows>
 MatchStatistics mapRows(Rows& rows, const PaletteMatcher& matcher, const RgbaPicture& picture,
-                        std::vector<std::uint8_t>& indices) {
+                        std::span<std::uint8_t> indices) {
   Tally tally(matcher);
-  std::vector<Oklab> lab(picture.width);
+  std::vector<float> distances(picture.width);
   for (std::uint32_t y = 0; y < picture.height; ++y) {
     const std::size_t first = std::size_t{y} * picture.width;
     const auto rgba = picture.rgba.subspan(4 * first, 4 * std::size_t{picture.width});
-    const auto row = std::span(indices).subspan(first, picture.width);
-    toOklab(rgba, lab);
-    rows.map(y, rgba, lab, row);
-    tally.addRow(rgba, lab, row);
+    const auto row = indices.subspan(first, picture.width);
+    rows.map(y, rgba, row, distances);
+    tally.addRow(rgba, row, distances);
   }
   return tally.result();
 }
 
 MatchStatistics mapWith(PaletteMatcher& matcher, const RgbaPicture& picture,
-                        const MatchOptions& options, std::vector<std::uint8_t>& indices) {
+                        const MatchOptions& options, std::span<std::uint8_t> indices) {
   const std::uint8_t transparentIndex = options.transparentIndex.value_or(0);
   const Settled settled(matcher, transparentIndex);
   if (options.dither == Dither::FloydSteinberg) {
@@ -287,28 +315,43 @@ MatchStatistics mapWith(PaletteMatcher& matcher, const RgbaPicture& picture,
 }  // namespace
 
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
-                    const MatchOptions& options, std::vector<std::uint8_t>& indices,
+                    const MatchOptions& options, std::span<std::uint8_t> indices,
                     MatchStatistics& statistics) {
   const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
-  if (picture.rgba.size() % 4 != 0 || picture.rgba.size() / 4 != pixels) {
+  if (picture.rgba.size() % 4 != 0 || picture.rgba.size() / 4 != pixels ||
+      indices.size() != pixels) {
     return Status::damaged("the picture holds " + std::to_string(picture.rgba.size()) +
-                           " bytes of pixels, but " + std::to_string(picture.width) + " x " +
-                           std::to_string(picture.height) + " pixels take 4 bytes each");
+                           " bytes of pixels and room for " + std::to_string(indices.size()) +
+                           " indices, but " + std::to_string(picture.width) + " x " +
+                           std::to_string(picture.height) +
+                           " pixels take 4 bytes and one index each");
   }
   if (!options.transparentIndex) {
     const std::optional<std::string> where = firstTransparent(picture);
     if (where) return Status::damaged(*where + ", and no index was given for transparent pixels");
   }
   try {
-    std::vector<std::uint8_t> mapped(pixels);
-    statistics = mapWith(matcher, picture, options, mapped);
-    indices = std::move(mapped);
+    statistics = mapWith(matcher, picture, options, indices);
     return Status::ok();
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  return Status::noMemory("the indices of " + std::to_string(pixels) +
-                          " pixels and the rows being mapped need more memory than could be had");
+  return Status::noMemory("the rows of " + std::to_string(pixels) +
+                          " pixels being mapped need more memory than could be had");
+}
+
+Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
+                    const MatchOptions& options, std::vector<std::uint8_t>& indices,
+                    MatchStatistics& statistics) {
+  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+  std::vector<std::uint8_t> mapped;
+  Status status = reserveRoom(
+      mapped, pixels, [&] { return "the indices of " + std::to_string(pixels) + " pixels"; });
+  if (!status.isOk()) return status;
+  mapped.resize(pixels);
+  status = mapToPalette(matcher, picture, options, std::span(mapped), statistics);
+  if (status.isOk()) indices = std::move(mapped);
+  return status;
 }
 
 }  // namespace zendrel

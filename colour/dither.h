@@ -65,4 +65,10 @@ Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                     const MatchOptions& options, std::vector<std::uint8_t>& indices,
                     MatchStatistics& statistics);
 
+// The same into `indices`, which must hold width × height bytes; nothing is
+// allocated for the indices.
+Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
+                    const MatchOptions& options, std::span<std::uint8_t> indices,
+                    MatchStatistics& statistics);
+
 }  // namespace zendrel

@@ -298,7 +298,8 @@ TEST_F(DitherTest, WrongNumberOfBytesIsRefused) {
   const Status status = mapToPalette(*matcher_, {rgba, 3, 2}, {}, indices, statistics_);
   EXPECT_EQ(status.code(), Status::Code::Damaged);
   EXPECT_EQ(status.detail(),
-            "the picture holds 23 bytes of pixels, but 3 x 2 pixels take 4 bytes each");
+            "the picture holds 23 bytes of pixels and room for 6 indices, but 3 x 2 pixels take 4 "
+            "bytes and one index each");
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
       "the palette matcher's tables need 24 MiB of memory, more than could be had");
 }
 
-PaletteMatcher::PaletteMatcher() : cells_(kCellCount, 0), blocks_(kCellCount, 0) {
+PaletteMatcher::PaletteMatcher()
+    : cells_(kCellCount, 0), blocks_(kCellCount, 0), met_(kMetSlots) {
   exactSlots_.fill(kEmptySlot);
   for (std::size_t index = 0; index < palette565.size(); ++index) {
     colours_[index] = toRgb(palette565[index], PixelFormat::Rgb565);
@@ -225,6 +226,45 @@ void PaletteMatcher::nearest(std::span<const std::uint8_t> rgba, std::span<const
                              std::span<std::uint8_t> indices) {
   for (std::size_t i = 0; i < indices.size(); ++i) {
     indices[i] = search(cellRecord({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]}), lab[i]);
+  }
+}
+
+void PaletteMatcher::nearestWithDistances(std::span<const std::uint8_t> rgba,
+                                          std::span<std::uint8_t> indices,
+                                          std::span<float> distances) {
+  missed_.clear();
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const std::uint32_t key = packed({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]}) | 1u << 24;
+    const Met& met = met_[metSlotOf(key)];
+    if (met.key == key) {
+      indices[i] = met.index;
+      distances[i] = met.distance;
+    } else {
+      missed_.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  if (!missed_.empty()) matchMisses(rgba, indices, distances);
+}
+
+// Matches the colours not met before all in one go, and remembers them.
+void PaletteMatcher::matchMisses(std::span<const std::uint8_t> rgba,
+                                 std::span<std::uint8_t> indices, std::span<float> distances) {
+  missedRgba_.resize(4 * missed_.size());
+  missedLab_.resize(missed_.size());
+  missedIndices_.resize(missed_.size());
+  for (std::size_t m = 0; m < missed_.size(); ++m) {
+    std::copy_n(&rgba[4 * std::size_t{missed_[m]}], 4, &missedRgba_[4 * m]);
+  }
+  toOklab(missedRgba_, missedLab_);
+  nearest(missedRgba_, missedLab_, missedIndices_);
+  for (std::size_t m = 0; m < missed_.size(); ++m) {
+    const std::uint8_t index = missedIndices_[m];
+    const float distance = std::sqrt(squaredDistance(missedLab_[m], oklab_[index]));
+    const std::uint8_t* pixel = &missedRgba_[4 * m];
+    const std::uint32_t key = packed({pixel[0], pixel[1], pixel[2]}) | 1u << 24;
+    met_[metSlotOf(key)] = {key, index, distance};
+    indices[missed_[m]] = index;
+    distances[missed_[m]] = distance;
   }
 }
 

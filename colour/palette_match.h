@@ -53,6 +53,15 @@ class PaletteMatcher {
   void nearest(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
                std::span<std::uint8_t> indices);
 
+  // The same for a row of pixels, 4 bytes each in `rgba` (alpha ignored), with
+  // the distance in OKLab from each colour to the entry it got (0 for a
+  // palette colour) into `distances`: rgba holds 4 × indices.size() bytes and
+  // distances indices.size() values. The last 16,384 colours met (192 KiB)
+  // are remembered with their index and distance, so that a picture costs
+  // little more than a lookup for each pixel whose colour was met before.
+  void nearestWithDistances(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
+                            std::span<float> distances);
+
   // The lowest index holding exactly `colour`, or nothing when no palette
   // entry is that colour.
   std::optional<std::uint8_t> exactIndex(Rgb colour) const {
@@ -91,6 +100,18 @@ class PaletteMatcher {
   std::size_t keepNearMiddle(const detail::CellCorners& corners,
                              std::array<std::uint8_t, 256>& kept) const;
   std::uint8_t search(std::uint64_t record, const Oklab& lab) const;
+  void matchMisses(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
+                   std::span<float> distances);
+
+  // A colour met by nearestWithDistances: its packed colour plus 1 << 24
+  // (0 for an empty slot), its index and its distance.
+  struct Met {
+    std::uint32_t key = 0;
+    std::uint8_t index = 0;
+    float distance = 0;
+  };
+  static constexpr std::uint32_t kMetSlots = 1 << 14;
+  static std::uint32_t metSlotOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> 18; }
 
   std::array<Rgb, 256> colours_{};
   std::array<Oklab, 256> oklab_{};
@@ -112,6 +133,14 @@ class PaletteMatcher {
   // Open addressing from a packed colour to (index << 24 | colour), for
   // exactIndex.
   std::array<std::uint32_t, kSlotCount> exactSlots_{};
+  // Direct-mapped: a colour replaces whatever stood in its slot.
+  std::vector<Met> met_;
+  // The pixels of a row whose colours were not met before, and their OKLab
+  // values: where they stand in the row, their bytes, their indices.
+  std::vector<std::uint32_t> missed_;
+  std::vector<std::uint8_t> missedRgba_;
+  std::vector<Oklab> missedLab_;
+  std::vector<std::uint8_t> missedIndices_;
 };
 
 }  // namespace zendrel

@@ -98,6 +98,7 @@ void convertAndCheck(const std::uint8_t* data, std::size_t size, const Expected&
       return;
     case Status::Code::NoMemory:
     case Status::Code::IoError:
+    case Status::Code::WrongKind:
       require(false);
   }
 }

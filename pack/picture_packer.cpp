@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
+#include <thread>
 
 #include "colour/palette.h"
 #include "colour/rgb.h"
 #include "io/allocation.h"
+#include "io/worker.h"
 
 namespace zendrel {
 namespace {
@@ -68,29 +71,124 @@ void cutTile(const std::uint8_t* bytes, std::uint32_t width, std::uint32_t pixel
 void keepIndices(const PngPicture& picture, std::uint32_t x, std::uint32_t y, TileSize size,
                  const MatchOptions& options, IndexedImage& image, MatchStatistics& statistics) {
   cutTile(picture.indices.data(), picture.width, 1, x, y, size, image.indices.data());
+  std::uint64_t transparent = 0;
   for (std::uint32_t row = 0; row < size.height; ++row) {
     for (std::uint32_t column = 0; column < size.width; ++column) {
       const std::size_t at = std::size_t{y + row} * picture.width + x + column;
       if (picture.rgba[4 * at + 3] >= 128) continue;
       image.indices[std::size_t{row} * size.width + column] = *options.transparentIndex;
-      ++statistics.transparentPixels;
+      ++transparent;
     }
   }
-  statistics.opaquePixels += std::uint64_t{size.width} * size.height;
-  statistics.opaquePixels -= statistics.transparentPixels;
+  statistics.transparentPixels += transparent;
+  statistics.opaquePixels += std::uint64_t{size.width} * size.height - transparent;
 }
 
-// Maps one tile (or the whole picture) through the matcher.
-Status mapTile(PaletteMatcher& matcher, const PngPicture& picture, std::uint32_t x, std::uint32_t y,
-               TileSize size, const MatchOptions& options, std::vector<std::uint8_t>& rgba,
-               IndexedImage& image, MatchStatistics& statistics) {
-  RgbaPicture tile{picture.rgba, size.width, size.height};
-  if (size.width != picture.width || size.height != picture.height) {
-    rgba.resize(std::size_t{4} * size.width * size.height);
-    cutTile(picture.rgba.data(), picture.width, 4, x, y, size, rgba.data());
-    tile.rgba = rgba;
+// Where a tile stands in its picture.
+struct Tile {
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+};
+
+// A picture's tiles (or the whole picture, one tile), left to right, top to
+// bottom.
+std::vector<Tile> tilesOf(const PngPicture& picture, TileSize size) {
+  std::vector<Tile> tiles;
+  for (std::uint32_t y = 0; y < picture.height; y += size.height) {
+    for (std::uint32_t x = 0; x < picture.width; x += size.width) tiles.push_back({x, y});
   }
-  return mapToPalette(matcher, tile, options, image.indices, statistics);
+  return tiles;
+}
+
+// Maps tiles [first, end) of the picture, each on its own, into `images`.
+Status mapTiles(PaletteMatcher& matcher, const PngPicture& picture, TileSize size,
+                const MatchOptions& options, std::span<const Tile> tiles,
+                std::span<IndexedImage> images, MatchStatistics& total) {
+  std::vector<std::uint8_t> rgba(std::size_t{4} * size.width * size.height);
+  Status status;
+  for (std::size_t k = 0; status.isOk() && k < tiles.size(); ++k) {
+    cutTile(picture.rgba.data(), picture.width, 4, tiles[k].x, tiles[k].y, size, rgba.data());
+    MatchStatistics statistics;
+    status = mapToPalette(matcher, {rgba, size.width, size.height}, options, images[k].indices,
+                          statistics);
+    addStatistics(total, statistics);
+  }
+  return status;
+}
+
+// Maps rows [first, first + rows) of the whole picture into `indices`.
+Status mapRows(PaletteMatcher& matcher, const PngPicture& picture, std::uint32_t first,
+               std::uint32_t rows, const MatchOptions& options, std::span<std::uint8_t> indices,
+               MatchStatistics& statistics) {
+  const std::size_t from = std::size_t{4} * picture.width * first;
+  const RgbaPicture band{
+      std::span(picture.rgba).subspan(from, std::size_t{4} * picture.width * rows), picture.width,
+      rows};
+  return mapToPalette(matcher, band, options, indices, statistics);
+}
+
+// Pictures smaller than this are mapped in one thread: starting another would
+// cost more than it saves.
+constexpr std::uint64_t kParallelPixels = std::uint64_t{1} << 18;
+
+// Runs `half(matcher, part)` for parts 0 and 1, at once where there are two
+// matchers and `pixels` are many, and merges their statistics in that order.
+template <typename Half>
+Status inHalves(Matchers& matchers, std::uint64_t pixels, MatchStatistics& statistics, Half half) {
+  MatchStatistics parts[2];
+  Status status[2];
+  PaletteMatcher& other = *matchers.back();
+  if (matchers.size() > 1 && pixels >= kParallelPixels) {
+    inParallel([&] { status[0] = half(*matchers[0], 0, parts[0]); },
+               [&] { status[1] = half(other, 1, parts[1]); });
+  } else {
+    status[0] = half(*matchers[0], 0, parts[0]);
+    if (status[0].isOk()) status[1] = half(*matchers[0], 1, parts[1]);
+  }
+  addStatistics(statistics, parts[0]);
+  addStatistics(statistics, parts[1]);
+  return status[0].isOk() ? status[1] : status[0];
+}
+
+// Maps the picture's tiles, half of them on each matcher.
+Status mapAllTiles(Matchers& matchers, const PngPicture& picture, TileSize size,
+                   const MatchOptions& options, std::vector<IndexedImage>& images,
+                   MatchStatistics& statistics) {
+  const std::vector<Tile> tiles = tilesOf(picture, size);
+  const std::size_t middle = tiles.size() / 2;
+  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+  return inHalves(
+      matchers, pixels, statistics, [&](PaletteMatcher& matcher, int part, auto& stats) {
+        const std::size_t first = part == 0 ? 0 : middle;
+        const std::size_t count = part == 0 ? middle : tiles.size() - middle;
+        return mapTiles(matcher, picture, size, options, std::span(tiles).subspan(first, count),
+                        std::span(images).subspan(first, count), stats);
+      });
+}
+
+// Maps the whole picture as one image: in two bands of rows, one on each
+// matcher, the first a multiple of 8 rows high so that the ordered dither's
+// pattern goes on unbroken; error diffusion runs through the whole picture.
+Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOptions& options,
+                IndexedImage& image, MatchStatistics& statistics) {
+  const std::uint32_t middle =
+      options.dither == Dither::FloydSteinberg ? picture.height : picture.height / 2 / 8 * 8;
+  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+  Status status = reserveRoom(image.indices, pixels, [&] {
+    return "the indices of " + std::to_string(pixels) + " pixels";
+  });
+  if (!status.isOk()) return status;
+  image.indices.resize(pixels);
+  return inHalves(
+      matchers, pixels, statistics, [&](PaletteMatcher& matcher, int part, auto& stats) {
+        const std::uint32_t first = part == 0 ? 0 : middle;
+        const std::uint32_t rows = part == 0 ? middle : picture.height - middle;
+        const auto band =
+            std::span(image.indices)
+                .subspan(std::size_t{first} * picture.width, std::size_t{rows} * picture.width);
+        return rows == 0 ? Status::ok()
+                         : mapRows(matcher, picture, first, rows, options, band, stats);
+      });
 }
 
 }  // namespace
@@ -114,29 +212,37 @@ void addStatistics(MatchStatistics& into, const MatchStatistics& more) {
   into.largestDeltaE = std::max(into.largestDeltaE, more.largestDeltaE);
 }
 
-Status packPicture(PaletteMatcher& matcher, const PngPicture& picture, const PackSettings& settings,
+Status makeMatchers(Matchers& matchers) {
+  const std::size_t count = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+  matchers.resize(count);
+  Status status;
+  for (std::size_t k = 0; status.isOk() && k < count; ++k) {
+    status = PaletteMatcher::create(matchers[k]);
+  }
+  return status;
+}
+
+Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
                    std::vector<IndexedImage>& images, PictureReport& report) {
   TileSize size;
   Status status = imageSize(picture, settings, size);
   if (status.isOk()) status = checkTransparency(picture, settings.match);
   if (!status.isOk()) return status;
+  MatchOptions options = settings.match;
+  options.transparentIndex = options.transparentIndex.value_or(0);  // checked: none is transparent
   report = {};
   report.paletteKept = hasSpritePalette(picture);
-  std::vector<IndexedImage> packed;
-  std::vector<std::uint8_t> rgba;
-  for (std::uint32_t y = 0; status.isOk() && y < picture.height; y += size.height) {
-    for (std::uint32_t x = 0; status.isOk() && x < picture.width; x += size.width) {
-      IndexedImage image{size.width, size.height, {}};
-      MatchStatistics statistics;
-      if (report.paletteKept) {
-        image.indices.resize(std::size_t{size.width} * size.height);
-        keepIndices(picture, x, y, size, settings.match, image, statistics);
-      } else {
-        status = mapTile(matcher, picture, x, y, size, settings.match, rgba, image, statistics);
-      }
-      addStatistics(report.statistics, statistics);
-      packed.push_back(std::move(image));
+  const std::vector<Tile> tiles = tilesOf(picture, size);
+  std::vector<IndexedImage> packed(tiles.size(), IndexedImage{size.width, size.height, {}});
+  if (report.paletteKept) {
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+      packed[k].indices.resize(std::size_t{size.width} * size.height);
+      keepIndices(picture, tiles[k].x, tiles[k].y, size, options, packed[k], report.statistics);
     }
+  } else if (tiles.size() > 1) {
+    status = mapAllTiles(matchers, picture, size, options, packed, report.statistics);
+  } else {
+    status = mapWhole(matchers, picture, options, packed[0], report.statistics);
   }
   if (!status.isOk()) return status;
   report.images = packed.size();

@@ -27,6 +27,15 @@ struct PictureReport {
   MatchStatistics statistics;
 };
 
+// The matchers pictures are mapped with: one for each thread that maps, each
+// thread's own, as a matcher is not safe to share. With two, large pictures
+// and many tiles are mapped in two halves at once.
+using Matchers = std::vector<std::unique_ptr<PaletteMatcher>>;
+
+// One matcher for each of the machine's cores, at most two; noMemory when
+// one cannot be had.
+Status makeMatchers(Matchers& matchers);
+
 // True when `picture` is a palette picture whose palette is exactly the
 // sprite palette (as zendrel-view --split and --palette write it), so that
 // its indices can be kept as they are.
@@ -34,8 +43,9 @@ bool hasSpritePalette(const PngPicture& picture);
 
 // Appends the images of `picture` to `images`: the whole picture, or its
 // tiles left to right, top to bottom. A palette picture with the sprite
-// palette keeps its indices; any other is mapped through `matcher` as
-// `settings` say, each tile on its own. Pixels with alpha below 128 take
+// palette keeps its indices; any other is mapped with `matchers` as
+// `settings` say, each tile on its own. The result does not depend on the
+// number of matchers. Pixels with alpha below 128 take
 // the transparent index. Fills `report`. Errors, with nothing appended and a
 // detail that does not name the file:
 // - TooLarge: without tiles, a side over 65535 pixels;
@@ -43,7 +53,7 @@ bool hasSpritePalette(const PngPicture& picture);
 //   pixel without a transparent index (the detail names the first, by column
 //   and row from 0);
 // - NoMemory: the indices cannot be had.
-Status packPicture(PaletteMatcher& matcher, const PngPicture& picture, const PackSettings& settings,
+Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
                    std::vector<IndexedImage>& images, PictureReport& report);
 
 // Adds the statistics of `more` pixels into `into`.

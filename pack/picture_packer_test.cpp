@@ -33,14 +33,14 @@ PngPicture withSpritePalette(std::uint32_t width, std::uint32_t height,
 
 class PicturePackerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(PaletteMatcher::create(matcher).isOk()); }
+  void SetUp() override { ASSERT_TRUE(makeMatchers(matchers).isOk()); }
 
   Status pack(const PngPicture& picture, const PackSettings& settings) {
     images.clear();
-    return packPicture(*matcher, picture, settings, images, report);
+    return packPicture(matchers, picture, settings, images, report);
   }
 
-  std::unique_ptr<PaletteMatcher> matcher;
+  Matchers matchers;
   std::vector<IndexedImage> images;
   PictureReport report;
 };

@@ -13,6 +13,7 @@
 #include "pack/command_line.h"
 #include "pack/inputs.h"
 #include "pack/picture_packer.h"
+#include "pack/picture_queue.h"
 #include "pack/report.h"
 
 namespace zendrel {
@@ -87,12 +88,13 @@ bool createSpriteFile(OutputFile& sprite, const std::string& path, Console& cons
   return created.isOk();
 }
 
-// Reads one picture and appends its images; false, after saying why, when it
-// cannot be read or packed.
-bool packOne(const std::string& path, const PackOptions& options, PaletteMatcher& matcher,
-             std::vector<IndexedImage>& images, MatchStatistics& totals, Console& console) {
+// Takes the next picture read and appends its images; false, after saying
+// why, when it could not be read or packed.
+bool packOne(const std::string& path, PictureQueue& pictures, const PackOptions& options,
+             Matchers& matchers, std::vector<IndexedImage>& images, MatchStatistics& totals,
+             Console& console) {
   PngPicture picture;
-  Status status = readPngFile(path, picture);
+  Status status = pictures.next(picture);
   if (status.code() == Status::Code::NoMemory) {
     console.complain("Out of memory: " + path + ": " + status.detail());
     return false;
@@ -102,7 +104,7 @@ bool packOne(const std::string& path, const PackOptions& options, PaletteMatcher
     return false;
   }
   PictureReport report;
-  status = packPicture(matcher, picture, {options.tile, {options.dither, options.transparent}},
+  status = packPicture(matchers, picture, {options.tile, {options.dither, options.transparent}},
                        images, report);
   if (!status.isOk()) {
     console.complain("Could not pack " + path + ": " + status.detail());
@@ -117,15 +119,20 @@ bool packOne(const std::string& path, const PackOptions& options, PaletteMatcher
 // first that fails.
 bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
              std::vector<IndexedImage>& images, MatchStatistics& totals, Console& console) {
-  std::unique_ptr<PaletteMatcher> matcher;
-  if (const Status status = PaletteMatcher::create(matcher); !status.isOk()) {
+  Matchers matchers;
+  if (const Status status = makeMatchers(matchers); !status.isOk()) {
     console.complain("Out of memory: " + status.detail());
     return false;
   }
+  std::vector<std::string> paths;
+  for (const ListedImage& image : listed) {
+    if (!image.isEmpty()) paths.push_back(image.path);
+  }
+  PictureQueue pictures(paths);
   for (const ListedImage& image : listed) {
     if (image.isEmpty()) {
       images.push_back({image.width, image.height, {}});
-    } else if (!packOne(image.path, options, *matcher, images, totals, console)) {
+    } else if (!packOne(image.path, pictures, options, matchers, images, totals, console)) {
       return false;
     }
   }
