@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Draws the README's pictures again with the built programs, from the bundled
+# examples: docs/demo-sheet.png (the contact sheet of examples/demo.spr),
+# docs/gradient-<dither>.png (examples/gradient.png packed with each dither,
+# seen through zendrel-view) and docs/palette.png (the palette swatch).
+# usage: scripts/docs.sh [<build-dir>]   (default build/release, built here if missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+if [[ ! -x $build/zendrel-view || ! -x $build/zendrel-pack ]]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENDREL_TESTS=OFF \
+    -DZENDREL_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target zendrel-view zendrel-pack >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/zendrel-view" examples/demo.spr docs/demo-sheet.png --scale 2 >/dev/null
+for dither in none floyd-steinberg ordered; do
+  "$build/zendrel-pack" -q --dither "$dither" -o "$work/$dither.spr" examples/gradient.png
+  "$build/zendrel-view" "$work/$dither.spr" "docs/gradient-$dither.png" --scale 2 >/dev/null
+done
+"$build/zendrel-view" --palette docs/palette.png >/dev/null
+echo "drawn: docs/demo-sheet.png docs/gradient-*.png docs/palette.png"
