@@ -90,6 +90,8 @@ int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ost
   console.say("");
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     for (std::string_view line : kUsage) console.say(line);
+    console.say("See also: zendrel-view (tables, contact sheets), zendrel-pack (sprite files of");
+    console.say("PNG pictures).");
     return kExitSuccess;
   }
   if (args.size() != 2 && args.size() != 3) {

@@ -70,7 +70,24 @@ Status checkKind(const std::string& path, const struct stat& info, const OutputK
   return Status::wrongKind("it is not " + kind.name);
 }
 
+// Whether `name` leads to the file `info` describes.
+bool leadsTo(const std::string& name, const struct stat& info) {
+  struct stat named {};
+  return ::stat(name.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+         named.st_ino == info.st_ino;
+}
+
 }  // namespace
+
+std::optional<std::string> namedTarget(const std::string& path) {
+  std::string target;
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) return std::nullopt;
+  if (!followLinks(path, target)) return path;
+  if (exists && !leadsTo(target, info)) return std::nullopt;
+  return target;
+}
 
 OutputFile::~OutputFile() { discard(); }
 
@@ -96,12 +113,8 @@ Status OutputFile::createNew(const std::string& path) {
 
 Status OutputFile::replace(const std::string& path, const struct stat& info) {
   std::string target;
-  struct stat named {};
   if (!followLinks(path, target)) return failure(ELOOP);
-  if (::stat(target.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
-      named.st_ino != info.st_ino) {
-    return openInPlace(path);  // no name leads to the file any more
-  }
+  if (!leadsTo(target, info)) return openInPlace(path);  // no name leads to the file any more
   keepOwner_ = true;
   owner_ = info.st_uid;
   group_ = info.st_gid;

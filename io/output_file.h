@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "io/byte_sink.h"
@@ -22,6 +23,11 @@ struct OutputKind {
   // True when `existing`, a non-empty regular file, is of this kind.
   std::function<bool(std::istream& existing)> holds;
 };
+
+// The name of the file that writing `path` replaces or creates, every
+// symbolic link followed; nothing when the bytes go in place (an existing
+// target that is no regular file, or a file no name leads to any more).
+std::optional<std::string> namedTarget(const std::string& path);
 
 class OutputFile : public ByteSink {
  public:

@@ -1,4 +1,6 @@
 // The zendrel-pack program: makes a sprite file of PNG pictures.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,5 +11,6 @@
 int main(int argc, char** argv) {
   zendrel::installSignalHandlers();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return zendrel::runPack(args, std::cout, std::cerr);
+  return zendrel::runPack(args, std::cout, std::cerr, zendrel::FileSystem::machine(),
+                          ::isatty(STDERR_FILENO) == 1);
 }

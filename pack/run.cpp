@@ -10,6 +10,8 @@
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
+#include "io/progress.h"
+#include "io/version.h"
 #include "pack/command_line.h"
 #include "pack/inputs.h"
 #include "pack/picture_packer.h"
@@ -34,13 +36,14 @@ constexpr std::string_view kHelp[] = {
     "                     or ordered (the same pixels in every frame of an animation)",
     "  --transparent N    the palette index of pixels with alpha below 128",
     "  -q                 print nothing but errors",
+    "  --version          print the version",
     "  @list.txt          the pictures a list names, one per line, relative to the",
     "                     list; 'empty WxH' for an image without pixels",
     "Exit status: 0 written, 1 not written, 2 wrong command line.",
     "e.g. zendrel-pack -o font.spr --tile 8x8 font.png",
+    "See also: zendrel (image files of sprite files), zendrel-view (tables, contact",
+    "sheets, the palette for drawing programs, sprite files split into pictures).",
 };
-
-constexpr std::string_view kVersion = "zendrel-pack 0.3 - Copyright (c) 2026 the zendrel authors";
 
 int usageError(const std::string& error, Console& console) {
   console.complain(error);
@@ -129,7 +132,9 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
     if (!image.isEmpty()) paths.push_back(image.path);
   }
   PictureQueue pictures(paths);
+  Progress progress(console.progressStream(), "packing " + options.output, listed.size());
   for (const ListedImage& image : listed) {
+    progress.update(images.size());
     if (image.isEmpty()) {
       images.push_back({image.width, image.height, {}});
     } else if (!packOne(image.path, pictures, options, matchers, images, totals, console)) {
@@ -175,8 +180,8 @@ int pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
 }  // namespace
 
 int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            FileSystem& fileSystem) {
-  Console console(out, err);
+            FileSystem& fileSystem, bool errIsTerminal) {
+  Console console(out, err, errIsTerminal);
   PackOptions options;
   std::string error;
   if (!parsePackCommandLine(args, options, error)) return usageError(error, console);
@@ -185,7 +190,7 @@ int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kPackSuccess;
   }
   if (options.version) {
-    console.say(kVersion);
+    console.say(versionLine("ZENDREL-PACK"));
     return kPackSuccess;
   }
   return pack(options, fileSystem, console);

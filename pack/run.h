@@ -17,10 +17,11 @@ enum PackExitStatus : int {
 };
 
 // Runs zendrel-pack with `args`, the arguments after the program's name,
-// writing its lines to `out` and `err` and the sprite file through
-// `fileSystem`. Returns the exit status. The sprite file appears only when
-// every picture was packed and it was written whole.
+// writing its lines to `out` and `err` (progress there too when
+// `errIsTerminal`) and the sprite file through `fileSystem`. Returns the exit
+// status. The sprite file appears only when every picture was packed and it
+// was written whole.
 int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            FileSystem& fileSystem = FileSystem::machine());
+            FileSystem& fileSystem = FileSystem::machine(), bool errIsTerminal = false);
 
 }  // namespace zendrel

@@ -92,7 +92,7 @@ TEST(PackRunTest, HelpVersionAndUsageErrors) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: zendrel-pack -o <out.spr>")) << help.out;
-  EXPECT_EQ(run({"--version"}).out, "zendrel-pack 0.3 - Copyright (c) 2026 the zendrel authors\n");
+  EXPECT_EQ(run({"--version"}).out, "ZENDREL-PACK V0.3 - Copyright (c) 2026 the zendrel authors\n");
   const Outcome usage = run({"a.png"});
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.out, "");

@@ -64,21 +64,26 @@ std::string randomSprite(std::mt19937& random) {
   return table + bytes.substr(table.size());
 }
 
-int quietly(int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&, FileSystem&),
-            const std::vector<std::string>& args) {
+// Runs a program in-process and expects no error line from it.
+template <typename Run>
+int quietly(Run run, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = run(args, out, err, FileSystem::machine());
+  const int status = run(args, out, err);
   EXPECT_EQ(err.str(), "");
   return status;
 }
 
 int view(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runView(args, out, err);
-  EXPECT_EQ(err.str(), "");
-  return status;
+  return quietly([](const auto& a, auto& out, auto& err) { return runView(a, out, err); }, args);
+}
+
+int pack(const std::vector<std::string>& args) {
+  return quietly([](const auto& a, auto& out, auto& err) { return runPack(a, out, err); }, args);
+}
+
+int convert(const std::vector<std::string>& args) {
+  return quietly([](const auto& a, auto& out, auto& err) { return runZendrel(a, out, err); }, args);
 }
 
 TEST(RoundTripTest, SplitAndPackGiveTheSameImages) {
@@ -88,11 +93,11 @@ TEST(RoundTripTest, SplitAndPackGiveTheSameImages) {
     TempDir dir;
     writeFile(dir / "s.spr", randomSprite(random));
     ASSERT_EQ(view({dir / "s.spr", "--split", dir / "d"}), 0);
-    ASSERT_EQ(quietly(runPack, {"-q", "-o", dir / "t.spr", "@" + (dir / "d/images.txt")}), 0);
+    ASSERT_EQ(pack({"-q", "-o", dir / "t.spr", "@" + (dir / "d/images.txt")}), 0);
     EXPECT_EQ(imagesOf(dir / "t.spr"), imagesOf(dir / "s.spr"));
     for (const char* format : {"565", "555"}) {
-      ASSERT_EQ(quietly(runZendrel, {dir / "s.spr", dir / "s.s16", format}), 0);
-      ASSERT_EQ(quietly(runZendrel, {dir / "t.spr", dir / "t.s16", format}), 0);
+      ASSERT_EQ(convert({dir / "s.spr", dir / "s.s16", format}), 0);
+      ASSERT_EQ(convert({dir / "t.spr", dir / "t.s16", format}), 0);
       EXPECT_TRUE(readFile(dir / "s.s16") == readFile(dir / "t.s16")) << format;
     }
   }
@@ -103,7 +108,7 @@ TEST(RoundTripTest, SplitAndPackGiveTheSameImages) {
 TEST(RoundTripTest, SwatchPacksBackToItsIndices) {
   TempDir dir;
   ASSERT_EQ(view({"--palette", dir / "swatch.png"}), 0);
-  ASSERT_EQ(quietly(runPack, {"-q", "-o", dir / "swatch.spr", dir / "swatch.png"}), 0);
+  ASSERT_EQ(pack({"-q", "-o", dir / "swatch.spr", dir / "swatch.png"}), 0);
   const std::vector<Image> images = imagesOf(dir / "swatch.spr");
   ASSERT_EQ(images.size(), 1u);
   for (int index = 0; index < 256; ++index) {

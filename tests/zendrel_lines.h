@@ -14,6 +14,9 @@ const std::string kUsage =
     "the 16bpp data. If the images display strange on your display\n"
     "try converting the sprite again using the 555 specification.\n"
     "e.g. zendrel pets.spr pets.s16 555\n";
+const std::string kSeeAlso =
+    "See also: zendrel-view (tables, contact sheets), zendrel-pack (sprite files of\n"
+    "PNG pictures).\n";
 const std::string kStarted = kBanner + "Starting conversion...\n";
 const std::string kConverted = kStarted + "Conversion complete.\n";
 

@@ -10,13 +10,6 @@
 namespace zendrel {
 namespace {
 
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
-                                                    [](unsigned char a, unsigned char b) {
-                                                      return std::tolower(a) == std::tolower(b);
-                                                    });
-}
-
 // A whole number from 1 to kMaxScale, digits only.
 std::optional<unsigned> parseScale(const std::string& text) {
   if (text.empty() || text.size() > 2) return std::nullopt;
@@ -62,6 +55,10 @@ class Parser {
   }
 
   bool takeOption(const std::string& option) {
+    if (option == "--labels") {
+      options_.labels = true;
+      return true;
+    }
     if (option != "--as" && option != "--scale" && option != "--kind" && option != "--split" &&
         option != "--palette") {
       return fail("Unknown option: " + option);
@@ -149,13 +146,21 @@ class Parser {
 
 }  // namespace
 
+bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
+                                                    [](unsigned char a, unsigned char b) {
+                                                      return std::tolower(a) == std::tolower(b);
+                                                    });
+}
+
 bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
                           std::string& error) {
   options = ViewOptions();
   const auto optionsEnd = std::find(args.begin(), args.end(), "--");
   options.help = std::any_of(args.begin(), optionsEnd,
                              [](const std::string& a) { return a == "--help" || a == "-h"; });
-  return options.help || Parser(args, options, error).parse();
+  options.version = !options.help && std::find(args.begin(), optionsEnd, "--version") != optionsEnd;
+  return options.help || options.version || Parser(args, options, error).parse();
 }
 
 }  // namespace zendrel

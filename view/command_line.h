@@ -1,6 +1,6 @@
 // The command line of zendrel-view:
 //   zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N]
-//                [--kind spr|s16]
+//                [--kind spr|s16] [--labels]
 //   zendrel-view --palette <out.gpl|out.act|out.png>
 #pragma once
 
@@ -17,6 +17,7 @@ inline constexpr unsigned kMaxScale = 64;
 
 struct ViewOptions {
   bool help = false;                  // --help or -h: nothing else counts
+  bool version = false;               // --version: nothing else counts but help
   std::string file;                   // the file to show
   std::string sheet;                  // the contact sheet to write; empty for none
   std::string split;                  // --split: the folder to split the file into
@@ -24,11 +25,16 @@ struct ViewOptions {
   FileKind kind = FileKind::Sprite;   // from --kind, else from the file's extension
   std::optional<PixelFormat> drawAs;  // --as
   unsigned scale = 1;                 // --scale, 1 to kMaxScale
+  bool labels = false;                // --labels: each image's number above it on the sheet
 };
+
+// True when `text` ends in `suffix`, letters in either case.
+bool endsWithIgnoringCase(const std::string& text, const std::string& suffix);
 
 // Reads `args`, the arguments after the program's name, into `options`.
 // Options and the two names may come in any order; "--" ends the options,
-// and --help or -h anywhere before it asks for help whatever else is there.
+// and --help or -h anywhere before it asks for help, --version for the
+// version, whatever else is there.
 // False on a usage error, with `error` saying what is wrong in one line:
 // an unknown option, an option without its value or with a wrong one, no
 // file, an empty name or more than two names, a palette file not named .gpl,

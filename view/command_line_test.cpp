@@ -52,6 +52,18 @@ TEST(ViewCommandLineTest, AcceptedCommandLines) {
   }
 }
 
+TEST(ViewCommandLineTest, LabelsAndVersion) {
+  ViewOptions options;
+  std::string error;
+  ASSERT_TRUE(parseViewCommandLine({"a.spr", "--labels", "a.png"}, options, error));
+  EXPECT_TRUE(options.labels);
+  ASSERT_TRUE(parseViewCommandLine({"--version", "--bogus"}, options, error));
+  EXPECT_TRUE(options.version);
+  ASSERT_TRUE(parseViewCommandLine({"--kind", "spr", "--", "--version"}, options, error));
+  EXPECT_FALSE(options.version);
+  EXPECT_EQ(options.file, "--version");
+}
+
 TEST(ViewCommandLineTest, HelpWinsOverEverythingElse) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"-h"}, {"a.spr", "--bogus", "-h"}, {"--scale", "0", "--help"}}) {

@@ -2,8 +2,10 @@
 #include "view/contact_sheet.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "view/digit_font.h"
 #include "view/image_lines.h"
 #include "view/png_writer.h"
 
@@ -14,6 +16,7 @@ static_assert(sizeof(Rgb) == 3, "sheet rows are handed to the PNG writer as byte
 // The frames of two neighbouring images never meet, and a row of the sheet
 // is near at most one band.
 static_assert(2 * kMarkWidth < kSheetGap, "damage marks must fit in the gaps");
+static_assert(kMarkWidth < kLabelGap, "labels must clear the damage marks");
 
 // Paints one sheet row after another, from the top. Keeps the current line
 // of every image of the band being drawn, already enlarged and at its place
@@ -32,6 +35,8 @@ class SheetPainter {
   Status loadLines(const SheetBand& band, std::uint64_t line);
   void showLines(const SheetBand& band, std::uint64_t y);
   void markDamage(const SheetBand& band, std::uint64_t y);
+  // Row `y` of the numbers above the band's images.
+  void writeLabels(const SheetBand& band, std::uint64_t y);
   // How many pixels of `line` of the cell's image the file holds.
   std::uint64_t presentInLine(const SheetCell& cell, std::uint64_t line) const;
   void fill(std::uint64_t from, std::uint64_t to, Rgb colour);
@@ -66,8 +71,10 @@ Status SheetPainter::paint(std::uint64_t y) {
     ++band_;
     lines_.forget();
   }
-  if (band_ == bands.size() || y + kMarkWidth < bands[band_].top) return Status::ok();
+  const std::uint64_t above = layout_.labelScale > 0 ? layout_.labelSpace() : kMarkWidth;
+  if (band_ == bands.size() || y + above < bands[band_].top) return Status::ok();
   const SheetBand& band = bands[band_];
+  if (layout_.labelScale > 0 && y < band.top) writeLabels(band, y);
   if (y >= band.top && y < band.top + band.height) {
     if ((y - band.top) % scale_ == 0) {
       Status status = loadLines(band, (y - band.top) / scale_);
@@ -123,6 +130,19 @@ void SheetPainter::markDamage(const SheetBand& band, std::uint64_t y) {
   }
 }
 
+void SheetPainter::writeLabels(const SheetBand& band, std::uint64_t y) {
+  const std::uint64_t scale = layout_.labelScale;
+  const std::uint64_t glyphRow = (y + layout_.labelSpace() - band.top) / scale;
+  if (glyphRow >= kGlyphHeight) return;
+  for (std::size_t c = band.firstCell; c < band.endCell; ++c) {
+    const SheetCell& cell = layout_.cells[c];
+    const std::string digits = std::to_string(cell.image);
+    for (std::uint64_t x = 0; x < labelWidth(digits) * scale; ++x) {
+      if (labelPixel(digits, x / scale, glyphRow)) row_[cell.x + x] = kLabelColour;
+    }
+  }
+}
+
 std::uint64_t SheetPainter::presentInLine(const SheetCell& cell, std::uint64_t line) const {
   const ImageReport& image = report_.images[cell.image];
   const std::uint64_t before = line * image.header.width;
@@ -138,7 +158,8 @@ void SheetPainter::fill(std::uint64_t from, std::uint64_t to, Rgb colour) {
 }  // namespace
 
 Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
-                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png) {
+                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png,
+                        Progress* progress) {
   ImageLines lines(reader, report.kind, drawAs);
   SheetPainter painter(lines, report, layout, scale);
   PngWriter writer(png);
@@ -147,6 +168,7 @@ Status drawContactSheet(TableReader& reader, const FileReport& report, const She
   for (std::uint64_t y = 0; status.isOk() && y < layout.height; ++y) {
     status = painter.paint(y);
     if (status.isOk()) status = writer.writeRow(painter.row());
+    if (progress != nullptr) progress->update(y);
   }
   if (status.isOk()) status = writer.finish();
   return status;

@@ -7,6 +7,7 @@
 #include "colour/rgb.h"
 #include "formats/table_reader.h"
 #include "io/byte_sink.h"
+#include "io/progress.h"
 #include "io/status.h"
 #include "view/file_report.h"
 #include "view/sheet_layout.h"
@@ -18,8 +19,9 @@ namespace zendrel {
 inline constexpr Rgb kCheckLight = {153, 153, 153};
 inline constexpr Rgb kCheckDark = {102, 102, 102};
 inline constexpr Rgb kDamageMark = {240, 0, 0};
-inline constexpr std::uint64_t kCheckSize = 8;  // sides of the checkerboard's squares
-inline constexpr std::uint64_t kMarkWidth = 2;  // of the frame around a damaged image
+inline constexpr Rgb kLabelColour = {254, 254, 2};  // the images' numbers, with --labels
+inline constexpr std::uint64_t kCheckSize = 8;      // sides of the checkerboard's squares
+inline constexpr std::uint64_t kMarkWidth = 2;      // of the frame around a damaged image
 
 // Draws the images of `report`, read through `reader`, where `layout` (made
 // with the same `scale`, and within kSheetLimit) places them, and writes the
@@ -27,11 +29,14 @@ inline constexpr std::uint64_t kMarkWidth = 2;  // of the frame around a damaged
 // first `width` pixels its top row, each pixel `scale` × `scale`; sprite
 // files through the palette of `drawAs`, image files read as `drawAs`.
 // Pixels the file lacks show the background, and each image that is not
-// sound gets a frame of kDamageMark in the gap around it. Memory grows with
+// sound gets a frame of kDamageMark in the gap around it. A layout with
+// labels gets each image's number above it, in kLabelColour. Memory grows with
 // the sheet's width, not its height. Damaged when the file yields less than
 // `report` promised (it changed meanwhile); the first failure of `png`, or of
 // making the picture, otherwise.
+// Tells `progress`, when given, how many of the sheet's rows are done.
 Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
-                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png);
+                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png,
+                        Progress* progress = nullptr);
 
 }  // namespace zendrel

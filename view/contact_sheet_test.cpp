@@ -21,13 +21,13 @@ constexpr Rgb kIndex14 = {24, 36, 49};  // 0x1926: red 3, green 9, blue 6
 
 // Draws the sheet of the file `bytes`, read as `kind`.
 Picture draw(const std::string& bytes, FileKind kind, PixelFormat drawAs = PixelFormat::Rgb565,
-             std::uint64_t scale = 1) {
+             std::uint64_t scale = 1, bool labels = false) {
   testing::InspectedFile file(bytes, kind);
   const FileReport& report = file.report();
   MemorySink png;
-  EXPECT_TRUE(
-      drawContactSheet(file.reader(), report, layOutSheet(report.images, scale), drawAs, scale, png)
-          .isOk());
+  EXPECT_TRUE(drawContactSheet(file.reader(), report, layOutSheet(report.images, scale, labels),
+                               drawAs, scale, png)
+                  .isOk());
   return testing::decodePng(png.bytes());
 }
 
@@ -147,6 +147,25 @@ TEST(ContactSheetTest, NoPixelsGiveAnEmptyCheckerboard) {
   for (std::uint32_t y = 0; y < 12; ++y) {
     for (std::uint32_t x = 0; x < 12; ++x) EXPECT_EQ(sheet.at(x, y), background(x, y));
   }
+}
+
+// Each image's number stands above it, in a colour no pixel can have; an
+// image without pixels has no place and no number.
+TEST(ContactSheetTest, LabelsNumberTheImages) {
+  const std::string images =
+      packedSprite({{2, 1, "\x01\x0B"}, {0, 3, ""}, {1, 2, std::string("\x00\x0E", 2)}});
+  const Picture sheet = draw(images, FileKind::Sprite, PixelFormat::Rgb565, 1, true);
+  // Image 0 at (6, 14), its "0" in rows 6 to 10; image 2 at (15, 14) below
+  // "2": the label "0" is wider than image 0, so image 2 starts 3 + 6 later.
+  ASSERT_EQ(sheet.width, 6u + 3 + 6 + 3 + 6);
+  EXPECT_EQ(sheet.at(6, 14), kWhite);
+  EXPECT_EQ(sheet.at(6, 6), kLabelColour);      // the top of "0"
+  EXPECT_EQ(sheet.at(7, 7), background(7, 7));  // the hole of "0"
+  EXPECT_EQ(sheet.at(16, 6), kLabelColour);     // the middle of the top of "2"
+  EXPECT_EQ(sheet.at(15, 9), kLabelColour);     // its lower left stroke
+  EXPECT_EQ(sheet.at(16, 9), background(16, 9));
+  EXPECT_EQ(sheet.at(15, 14), kBlack);
+  for (std::uint32_t y = 11; y < 14; ++y) EXPECT_EQ(sheet.at(6, y), background(6, y)) << y;
 }
 
 // The file shrinks between reading its table and drawing its images.

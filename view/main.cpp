@@ -1,5 +1,7 @@
 // The zendrel-view program: shows what a sprite file or an image file holds,
 // as a table and as a contact sheet.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,5 +12,5 @@
 int main(int argc, char** argv) {
   zendrel::installSignalHandlers();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return zendrel::runView(args, std::cout, std::cerr);
+  return zendrel::runView(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

@@ -9,6 +9,7 @@
 
 #include "colour/rgb.h"
 #include "formats/field_writer.h"
+#include "view/command_line.h"
 #include "view/digit_font.h"
 #include "view/png_writer.h"
 
@@ -18,12 +19,6 @@ namespace {
 constexpr std::uint32_t kSwatchColumns = 16;
 constexpr std::uint8_t kBlackIndex = 0;
 constexpr std::uint8_t kWhiteIndex = 1;
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 Status writeGimp(ByteSink& out) {
   std::string text = "GIMP Palette\nName: zendrel\nColumns: 16\n#\n";
@@ -96,10 +91,9 @@ bool isGimpPalette(std::istream& existing) {
 }  // namespace
 
 std::optional<PaletteFileKind> paletteFileKindOf(const std::string& name) {
-  const std::string lower = lowered(name);
-  if (lower.ends_with(".gpl")) return PaletteFileKind::Gimp;
-  if (lower.ends_with(".act")) return PaletteFileKind::Act;
-  if (lower.ends_with(".png")) return PaletteFileKind::Swatch;
+  if (endsWithIgnoringCase(name, ".gpl")) return PaletteFileKind::Gimp;
+  if (endsWithIgnoringCase(name, ".act")) return PaletteFileKind::Act;
+  if (endsWithIgnoringCase(name, ".png")) return PaletteFileKind::Swatch;
   return std::nullopt;
 }
 

@@ -14,6 +14,8 @@
 #include "io/counted.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
+#include "io/progress.h"
+#include "io/version.h"
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
 #include "view/file_report.h"
@@ -28,7 +30,7 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N] "
-    "[--kind spr|s16]";
+    "[--kind spr|s16] [--labels]";
 constexpr std::string_view kPaletteSynopsis =
     "       zendrel-view --palette <out.gpl|out.act|out.png>";
 
@@ -42,13 +44,17 @@ constexpr std::string_view kHelp[] = {
     "                  its palette (565 by default); compare both when the images",
     "                  display strange on your display",
     "  --scale N       draw every pixel N x N (1 to 64; default 1)",
+    "  --labels        write each image's number above it on the sheet",
     "  --kind spr|s16  read the file as a sprite file or an image file, whatever",
     "                  its name",
     "  --split <dir>   write every image as a PNG picture into <dir>, and",
     "                  <dir>/images.txt, the list zendrel-pack reads back",
     "  --palette <out> write the palette for drawing programs, alone: a GIMP",
     "                  palette (.gpl), a colour table (.act) or a swatch (.png)",
+    "  --version       print the version",
     "Exit status: 0 sound, 1 damaged or not shown, 2 wrong command line.",
+    "See also: zendrel (image files of sprite files), zendrel-pack (sprite files",
+    "of PNG pictures).",
     "e.g. zendrel-view pets.s16 pets.png --as 555 --scale 4",
 };
 
@@ -101,14 +107,15 @@ bool endSheet(const Status& status, const ViewOptions& options, const SheetLayou
 // saying why, when it was not written.
 bool writeSheet(const ViewOptions& options, TableReader& reader, const FileReport& report,
                 OutputFile& sheet, Console& console) {
-  const SheetLayout layout = layOutSheet(report.images, options.scale);
+  const SheetLayout layout = layOutSheet(report.images, options.scale, options.labels);
   const PixelFormat format = drawingFormat(options, report);
   Status status;
   if (!layout.fitsLimit()) {
     const std::string limit = std::to_string(kSheetLimit);
     status = Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit);
   } else {
-    status = drawContactSheet(reader, report, layout, format, options.scale, sheet);
+    Progress progress(console.progressStream(), "drawing " + options.sheet, layout.height);
+    status = drawContactSheet(reader, report, layout, format, options.scale, sheet, &progress);
   }
   if (status.isOk()) {
     status = sheet.commit(options.split.empty() ? OutputFile::Last::Yes : OutputFile::Last::No);
@@ -159,8 +166,9 @@ bool split(const ViewOptions& options, TableReader& reader, const FileReport& re
     return false;
   }
   std::string failed;
+  Progress progress(console.progressStream(), "writing " + options.split, report.images.size());
   const Status status =
-      splitFile(reader, report, drawingFormat(options, report), options.split, failed);
+      splitFile(reader, report, drawingFormat(options, report), options.split, failed, &progress);
   switch (status.code()) {
     case Status::Code::Ok:
       console.say("Images written: " + options.split + "/images.txt and " +
@@ -221,16 +229,30 @@ int writePalette(const std::string& path, Console& console) {
   return kViewSound;
 }
 
+// A usage error's line when the contact sheet's name cannot be taken: one
+// file for both, or a name that does not end in .png (a pipe or a device may
+// have any name); nothing otherwise.
+std::optional<std::string> sheetNameError(const ViewOptions& options) {
+  if (options.sheet.empty()) return std::nullopt;
+  if (sameFile(options.file, options.sheet)) {
+    return "Contact sheet would replace the file it shows: " + options.sheet;
+  }
+  const std::optional<std::string> named = namedTarget(options.sheet);
+  if (!named || endsWithIgnoringCase(*named, ".png")) return std::nullopt;
+  return "Not a PNG name for the contact sheet: " + options.sheet +
+         " (the sheet is always a PNG picture; name it .png)";
+}
+
 int view(const ViewOptions& options, std::ostream& out, Console& console) {
+  if (const std::optional<std::string> error = sheetNameError(options)) {
+    return usageError(*error, console);
+  }
   std::ifstream file;
   if (!openRegularFile(options.file, file).isOk()) {
     console.complain("Could not open " + kindName(options.kind) + " file: " + options.file);
     return kViewDamaged;
   }
   const bool drawing = !options.sheet.empty();
-  if (drawing && sameFile(options.file, options.sheet)) {
-    return usageError("Contact sheet would replace the file it shows: " + options.sheet, console);
-  }
   OutputFile sheet;
   if (drawing && !createSheet(options.sheet, sheet, console)) return kViewDamaged;
   std::unique_ptr<TableReader> reader;
@@ -241,13 +263,18 @@ int view(const ViewOptions& options, std::ostream& out, Console& console) {
 
 }  // namespace
 
-int runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Console console(out, err);
+int runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool errIsTerminal) {
+  Console console(out, err, errIsTerminal);
   ViewOptions options;
   std::string error;
   if (!parseViewCommandLine(args, options, error)) return usageError(error, console);
   if (options.help) {
     for (std::string_view line : kHelp) console.say(line);
+    return kViewSound;
+  }
+  if (options.version) {
+    console.say(versionLine("ZENDREL-VIEW"));
     return kViewSound;
   }
   if (!options.palette.empty()) return writePalette(options.palette, console);

@@ -15,8 +15,10 @@ enum ViewExitStatus : int {
 };
 
 // Runs zendrel-view with `args`, the arguments after the program's name,
-// writing the table to `out` and error lines to `err`. Returns the exit
-// status. The contact sheet appears only when it was written whole.
-int runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// writing the table to `out` and error lines to `err`, and progress there too
+// when `errIsTerminal`. Returns the exit status. The contact sheet appears
+// only when it was written whole.
+int runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool errIsTerminal = false);
 
 }  // namespace zendrel

@@ -2,9 +2,11 @@
 #include "view/run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "tests/png_pixels.h"
 #include "tests/sprite_files.h"
@@ -36,7 +38,7 @@ testing::Picture readPng(const std::string& path) { return testing::decodePng(re
 
 const std::string kUsageTail =
     "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N] [--kind "
-    "spr|s16]\n"
+    "spr|s16] [--labels]\n"
     "       zendrel-view --palette <out.gpl|out.act|out.png>\n"
     "Try 'zendrel-view --help' for more.\n";
 
@@ -212,6 +214,37 @@ TEST(ViewRunTest, FilesThatCannotBeReadOrWritten) {
   EXPECT_EQ(readFile(dir / "in.spr"), testing::twoImageSprite());
   EXPECT_EQ(readFile(dir / "in.spr.png"), testing::twoImageSprite());
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "in.spr.png", "folder.s16"}));
+}
+
+// The sheet is always a PNG picture: a name that says otherwise is a wrong
+// command line, unless the bytes go to a pipe or a device, whatever its name.
+TEST(ViewRunTest, SheetNamesMustSayPng) {
+  TempDir dir;
+  writeFile(dir / "in.spr", testing::twoImageSprite());
+  std::filesystem::create_symlink("real.jpg", dir / "link.png");
+  ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+  for (const std::string& name : {dir / "out.jpg", dir / "out", dir / "link.png"}) {
+    const Outcome got = run({dir / "in.spr", name});
+    EXPECT_EQ(got.status, 2) << name;
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, "Not a PNG name for the contact sheet: " + name +
+                           " (the sheet is always a PNG picture; name it .png)\n" + kUsageTail);
+  }
+  EXPECT_EQ(run({dir / "in.spr", dir / "OUT.PNG"}).status, 0);
+  EXPECT_EQ(run({dir / "in.spr", "/dev/null"}).status, 0);
+  std::string piped;
+  std::thread reader([&] { piped = readFile(dir / "pipe.jpg"); });
+  EXPECT_EQ(run({dir / "in.spr", dir / "pipe.jpg"}).status, 0);
+  reader.join();
+  EXPECT_TRUE(piped.starts_with("\x89PNG"));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", "link.png", "pipe.jpg", "OUT.PNG"}));
+}
+
+TEST(ViewRunTest, VersionLikeEveryProgram) {
+  const Outcome got = run({"--version", "whatever.spr"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "ZENDREL-VIEW V0.3 - Copyright (c) 2026 the zendrel authors\n");
+  EXPECT_EQ(got.err, "");
 }
 
 TEST(ViewRunTest, SheetTooLargeIsRefused) {

@@ -9,32 +9,36 @@ namespace {
 // The widest a row may grow: kSheetRowWidth, or one image and its gaps.
 std::uint64_t rowWidthFor(const std::vector<SheetCell>& cells) {
   std::uint64_t widest = 0;
-  for (const SheetCell& cell : cells) widest = std::max(widest, cell.width);
+  for (const SheetCell& cell : cells) widest = std::max(widest, cell.room);
   return std::max(kSheetRowWidth, widest + 2 * kSheetGap);
 }
 
-std::vector<SheetCell> sizedCells(const std::vector<ImageReport>& images, std::uint64_t scale) {
+std::vector<SheetCell> sizedCells(const std::vector<ImageReport>& images, std::uint64_t scale,
+                                  std::uint64_t labelScale) {
   std::vector<SheetCell> cells;
   for (std::size_t k = 0; k < images.size(); ++k) {
     const ImageHeader& header = images[k].header;
     if (header.pixelCount() == 0) continue;
-    cells.push_back({k, 0, 0, header.width * scale, header.height * scale});
+    const std::uint64_t width = header.width * scale;
+    const std::uint64_t label = labelWidth(std::to_string(k)) * labelScale;
+    cells.push_back({k, 0, 0, width, header.height * scale, std::max(width, label)});
   }
   return cells;
 }
 
-// The first sheet row below the last band and its gap; below the top gap
-// when there is no band.
+// The first sheet row below the last band and its gap (and its label space);
+// below the top gap when there is no band.
 std::uint64_t nextTop(const SheetLayout& layout) {
-  if (layout.bands.empty()) return kSheetGap;
-  return layout.bands.back().top + layout.bands.back().height + kSheetGap;
+  const std::uint64_t above = kSheetGap + layout.labelSpace();
+  if (layout.bands.empty()) return above;
+  return layout.bands.back().top + layout.bands.back().height + above;
 }
 
 // The band cell `c` joins: the last one, or a new one below it when the cell
 // would make the last one wider than `rowWidth`. `x` is where the cell
 // starts within its band.
 SheetBand& bandFor(SheetLayout& layout, std::size_t c, std::uint64_t rowWidth, std::uint64_t& x) {
-  if (!layout.bands.empty() && x + layout.cells[c].width + kSheetGap <= rowWidth) {
+  if (!layout.bands.empty() && x + layout.cells[c].room + kSheetGap <= rowWidth) {
     return layout.bands.back();
   }
   layout.bands.push_back({nextTop(layout), 0, c, c});
@@ -44,9 +48,10 @@ SheetBand& bandFor(SheetLayout& layout, std::size_t c, std::uint64_t rowWidth, s
 
 }  // namespace
 
-SheetLayout layOutSheet(const std::vector<ImageReport>& images, std::uint64_t scale) {
+SheetLayout layOutSheet(const std::vector<ImageReport>& images, std::uint64_t scale, bool labels) {
   SheetLayout layout;
-  layout.cells = sizedCells(images, scale);
+  layout.labelScale = labels ? std::min<std::uint64_t>(scale, 2) : 0;
+  layout.cells = sizedCells(images, scale, layout.labelScale);
   const std::uint64_t rowWidth = rowWidthFor(layout.cells);
   std::uint64_t x = kSheetGap;
   layout.width = 2 * kSheetGap;
@@ -55,12 +60,13 @@ SheetLayout layOutSheet(const std::vector<ImageReport>& images, std::uint64_t sc
     SheetCell& cell = layout.cells[c];
     cell.x = x;
     cell.y = band.top;
-    x += cell.width + kSheetGap;
+    x += cell.room + kSheetGap;
     band.height = std::max(band.height, cell.height);
     band.endCell = c + 1;
     layout.width = std::max(layout.width, x);
   }
-  layout.height = std::max(nextTop(layout), 2 * kSheetGap);
+  const SheetBand* last = layout.bands.empty() ? nullptr : &layout.bands.back();
+  layout.height = last == nullptr ? 2 * kSheetGap : last->top + last->height + kSheetGap;
   return layout;
 }
 

@@ -73,12 +73,13 @@ std::string splitName(std::size_t index, std::size_t count) {
 }
 
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
-                 const std::string& folder, std::string& failed) {
+                 const std::string& folder, std::string& failed, Progress* progress) {
   failed = folder;
   Status status = makeFolder(folder);
   std::string list;
   const bool sprite = report.kind == FileKind::Sprite;
   for (std::size_t k = 0; status.isOk() && k < report.images.size(); ++k) {
+    if (progress != nullptr) progress->update(k);
     const ImageHeader& header = report.images[k].header;
     const std::string name = splitName(k, report.images.size());
     const bool empty = header.pixelCount() == 0;

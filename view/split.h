@@ -6,6 +6,7 @@
 
 #include "colour/pixel_format.h"
 #include "formats/table_reader.h"
+#include "io/progress.h"
 #include "io/status.h"
 #include "view/file_report.h"
 
@@ -23,8 +24,9 @@ namespace zendrel {
 // images.txt is written last, so a folder whose list is new is complete. On
 // failure `failed` names the file or folder: IoError, WrongKind, or Damaged
 // when the file changed while it was read.
+// Tells `progress`, when given, how many images are done.
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
-                 const std::string& folder, std::string& failed);
+                 const std::string& folder, std::string& failed, Progress* progress = nullptr);
 
 // The name of image `index` of `count`: "0007.png" for a count of 1000 to 9999.
 std::string splitName(std::size_t index, std::size_t count);
