@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing zendrel needs, when
-# any is missing. Needs root (or sudo) only when something must be installed.
+# Installs the Debian packages that a job needs, when any is missing:
+#   scripts/deps.sh build   what building the programs needs (compiler, CMake, Ninja, libpng)
+#   scripts/deps.sh test    that, and what the tests, benchmarks, fuzzers and lint need
+# Needs root (or sudo) only when something must be installed.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev clang-tidy cppcheck)
+build=(cmake ninja-build g++ libpng-dev)
+test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy cppcheck
+      gcc-arm-none-eabi)
+
+case ${1:-} in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: scripts/deps.sh build|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

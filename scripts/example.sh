@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Builds zendrel and converts the bundled example sprite file in both
-# encodings, into build/release/.
+# Builds zendrel, zendrel-view and zendrel-pack (no tests, no benchmarks) into
+# build/release, converts the bundled sprite file examples/demo.spr in both
+# encodings, shows the table of the result and draws its contact sheet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh build
+out=build/release
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENDREL_BENCHMARKS=OFF
-cmake --build build/release -j "$(nproc)" --target zendrel
-build/release/zendrel examples/demo.spr build/release/demo.s16
-build/release/zendrel examples/demo.spr build/release/demo-555.s16 555
-ls -l examples/demo.spr build/release/demo.s16 build/release/demo-555.s16
+echo "Building zendrel, zendrel-view and zendrel-pack into $out (log: $out/build.log) ..."
+mkdir -p "$out"
+{
+  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENDREL_TESTS=OFF \
+    -DZENDREL_BENCHMARKS=OFF
+  cmake --build "$out" -j "$(nproc)" --target zendrel zendrel-view zendrel-pack
+} >"$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
+
+echo
+"$out/zendrel" examples/demo.spr "$out/demo.s16"
+"$out/zendrel" examples/demo.spr "$out/demo-555.s16" 555 | tail -n 1
+echo
+"$out/zendrel-view" "$out/demo.s16" "$out/demo-sheet.png" --scale 2 --labels
+echo
+echo "Files: $out/demo.s16, $out/demo-555.s16 and $out/demo-sheet.png, from examples/demo.spr"
+echo "Next:  $out/zendrel-view $out/demo-555.s16 --as 565   or   cmake --install $out --prefix ~/.local"
+echo "Tests: scripts/test.sh"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a configured build directory, extracts it
+# into a temporary folder (it is not installed) and runs the three programs
+# from there on the bundled example. Exits non-zero on the first failure.
+# usage: tests/package.sh <build-dir>
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$build" && cpack -G DEB >/dev/null)
+package=$(ls "$build"/zendrel_*.deb)
+dpkg-deb -x "$package" "$work/root"
+bin=$work/root/usr/bin
+for page in zendrel zendrel-view zendrel-pack; do
+  test -f "$work/root/usr/share/man/man1/$page.1" || { echo "missing man page: $page.1"; exit 1; }
+done
+
+"$bin/zendrel" --version | grep -q "^ZENDREL V"
+"$bin/zendrel-view" --version | grep -q "^ZENDREL-VIEW V"
+"$bin/zendrel-pack" --version | grep -q "^ZENDREL-PACK V"
+"$bin/zendrel" "$source_dir/examples/demo.spr" "$work/demo.s16" >/dev/null
+"$bin/zendrel-view" "$work/demo.s16" "$work/demo.png" >/dev/null
+"$bin/zendrel-pack" -q -o "$work/sky.spr" "$source_dir/examples/gradient.png"
+"$bin/zendrel-view" "$work/sky.spr" --split "$work/sky" >/dev/null
+test -s "$work/demo.png" && test -f "$work/sky/images.txt"
+echo "package: $(basename "$package") holds three working programs and their man pages"
