@@ -17,7 +17,7 @@ mkdir -p "$out"
 
 echo
 "$out/zendrel" examples/demo.spr "$out/demo.s16"
-"$out/zendrel" examples/demo.spr "$out/demo-555.s16" 555 | tail -n 1
+"$out/zendrel" examples/demo.spr "$out/demo-555.s16" 555 | tail -n 1 | sed "s/^/In 555: /"
 echo
 "$out/zendrel-view" "$out/demo.s16" "$out/demo-sheet.png" --scale 2 --labels
 echo
