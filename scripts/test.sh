@@ -9,13 +9,13 @@ bash scripts/deps.sh
 jobs=$(nproc)
 
 echo "== g++ build and tests"
-CXX=g++ cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CC=gcc CXX=g++ cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/gcc -j "$jobs"
 ctest --test-dir build/gcc --output-on-failure -j "$jobs"
 
 echo "== clang++ build with AddressSanitizer and UndefinedBehaviorSanitizer, and tests"
-CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENDREL_SANITIZE=ON \
-  -DZENDREL_BENCHMARKS=OFF
+CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DZENDREL_SANITIZE=ON -DZENDREL_BENCHMARKS=OFF
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
