@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev clang-tidy cppcheck)
+          libbenchmark-dev libpng-dev clang-tidy cppcheck gcc-arm-none-eabi)
 
 missing=()
 for p in "${packages[@]}"; do
