@@ -21,7 +21,8 @@ tidy "$build" "(io|colour|formats|app|view|pack|tests|bench|examples)/"
 check() {
   cppcheck --project="$1/compile_commands.json" --library=googletest \
     --enable=warning,performance,portability,style --inline-suppr \
-    --suppress=missingIncludeSystem --suppress=useStlAlgorithm --error-exitcode=1 -q "${@:2}"
+    --suppress=missingIncludeSystem --suppress=useStlAlgorithm --error-exitcode=1 -q \
+    --suppress='cstyleCast:include/zendrel/*' "${@:2}"  # C99, built as C++ too
 }
 
 echo "== cppcheck"
