@@ -130,12 +130,23 @@ bool writeAll(const std::filesystem::path& dir, const Seeds& seeds) {
 
 }  // namespace
 
+// Image files for the firmware reader's fuzzer: sound ones, and each cut short.
+Seeds imageSeeds() {
+  using zendrel::testing::bytesOf;
+  Seeds seeds = {{"two_images_565", zendrel::testing::twoImageFile565()},
+                 {"two_images_555", zendrel::testing::twoImageFile555()},
+                 {"four_images", zendrel::testing::fourImageFile565()},
+                 {"no_images", bytesOf({1, 0, 0, 0, 0, 0})}};
+  seeds.push_back({"cut", seeds[2].second.substr(0, 40)});
+  return seeds;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: zendrel_fuzz_seeds <convert-dir> <table-dir> <png-dir>\n";
+  if (argc != 5) {
+    std::cerr << "usage: zendrel_fuzz_seeds <convert-dir> <table-dir> <png-dir> <image-dir>\n";
     return 2;
   }
   const bool written = writeAll(argv[1], spriteSeeds()) && writeAll(argv[2], tableSeeds()) &&
-                       writeAll(argv[3], pngSeeds());
+                       writeAll(argv[3], pngSeeds()) && writeAll(argv[4], imageSeeds());
   return written ? 0 : 1;
 }

@@ -18,13 +18,13 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     -DZENDREL_BENCHMARKS=OFF
 fi
 cmake --build "$build" -j2 --target zendrel_convert_fuzzer zendrel_table_fuzzer \
-  zendrel_png_fuzzer zendrel_round_trip_fuzzer zendrel_fuzz_seeds
+  zendrel_png_fuzzer zendrel_round_trip_fuzzer zendrel_s16_fuzzer zendrel_fuzz_seeds
 
 "$build/fuzz/zendrel_fuzz_seeds" "$build/fuzz-seeds/convert" "$build/fuzz-seeds/table" \
-  "$build/fuzz-seeds/png"
+  "$build/fuzz-seeds/png" "$build/fuzz-seeds/s16"
 mkdir -p "$build/fuzz-artifacts"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in convert table png round_trip; do
+for harness in convert table png round_trip s16; do
   corpus=$build/fuzz-corpus/$harness
   seeds=$build/fuzz-seeds/$harness
   [[ $harness == round_trip ]] && seeds=$build/fuzz-seeds/convert  # sprite files, as for convert

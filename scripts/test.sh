@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds zendrel and runs every test: with g++, then with clang++ under
-# AddressSanitizer and UndefinedBehaviorSanitizer; the Debian package and the
-# README's example from a fresh clone; then each fuzzer for FUZZ_SECONDS (60)
-# and the static analysis. Warnings are errors.
+# AddressSanitizer and UndefinedBehaviorSanitizer; the Debian package, the
+# firmware example against the installed package and the README's example
+# from a fresh clone; then each fuzzer for FUZZ_SECONDS (60) and the static
+# analysis. Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -22,6 +23,9 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 echo "== the Debian package"
 bash tests/package.sh build/gcc
+
+echo "== a firmware project against the installed package"
+bash tests/firmware.sh build/gcc
 
 echo "== the README's example, from a fresh clone"
 bash tests/example.sh
