@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "colour/rgb.h"
+#include "io/counted.h"
 #include "io/output_file.h"
 #include "view/png_writer.h"
 
@@ -33,8 +34,7 @@ Rgb photoPixel(std::uint32_t x, std::uint32_t y, std::uint32_t side, std::mt1993
 
 // Writes a picture of `width` × `height` whose pixels `pixel` gives.
 template <typename Pixel>
-bool writePicture(const std::string& path, std::uint32_t width, std::uint32_t height,
-                  Pixel pixel) {
+bool writePicture(const std::string& path, std::uint32_t width, std::uint32_t height, Pixel pixel) {
   OutputFile file;
   Status status = file.create(path, pngPictureKind());
   PngWriter writer(file);
@@ -53,9 +53,9 @@ bool writePicture(const std::string& path, std::uint32_t width, std::uint32_t he
 bool writeAll(const std::string& dir) {
   std::mt19937 random(7);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pictures every run
   const std::array<Rgb, 256> palette = paletteAsRgb();
-  bool written = writePicture(dir + "/photo.png", 4096, 4096, [&](std::uint32_t x, std::uint32_t y) {
-    return photoPixel(x, y, 4096, random);
-  });
+  bool written = writePicture(
+      dir + "/photo.png", 4096, 4096,
+      [&](std::uint32_t x, std::uint32_t y) { return photoPixel(x, y, 4096, random); });
   // Each tile a few palette colours in blocks, like pixel art.
   written = written && writePicture(dir + "/sheet.png", 255 * 16, 257 * 16,
                                     [&](std::uint32_t x, std::uint32_t y) {
@@ -65,8 +65,7 @@ bool writeAll(const std::string& dir) {
   std::filesystem::create_directories(dir + "/tiles");
   std::ofstream list(dir + "/tiles/list.txt");
   for (int k = 0; written && k < 2000; ++k) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04d.png", k);
+    const std::string name = padLeft(std::to_string(k), 4, '0') + ".png";
     list << name << '\n';
     written = writePicture(dir + "/tiles/" + name, 64, 64, [&](std::uint32_t x, std::uint32_t y) {
       return photoPixel(x + 64 * (k % 64), y + 64 * (k / 64), 4096, random);

@@ -3,6 +3,7 @@
 // orange horizon, every colour between palette colours, so that it shows
 // what each dither does with smooth colour.
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr Stop kStops[] = {
     {0.0, {18, 32, 92}}, {0.45, {70, 130, 200}}, {0.75, {190, 210, 230}}, {1.0, {250, 160, 80}}};
 
 std::uint8_t between(std::uint8_t a, std::uint8_t b, double t) {
-  return static_cast<std::uint8_t>(a + (b - a) * t + 0.5);
+  return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
 }
 
 // The sky's colour at row `y`, the same across the whole row.

@@ -14,4 +14,10 @@ inline std::string counted(std::uint64_t n, std::string_view one, std::string_vi
 
 inline std::string byteCount(std::uint64_t n) { return counted(n, "byte", "bytes"); }
 
+// `text` with `fill` put before it until it is `width` characters long:
+// padLeft("7", 4, '0') is "0007".
+inline std::string padLeft(const std::string& text, std::size_t width, char fill = ' ') {
+  return std::string(width > text.size() ? width - text.size() : 0, fill) + text;
+}
+
 }  // namespace zendrel

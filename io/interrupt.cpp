@@ -42,7 +42,8 @@ extern "C" void onRequest(int signal) {
 
 extern "C" void onFault(int signal) {
   removePending();
-  ::raise(signal);  // acted on, with the default action, once the handler returns
+  // Acted on, with the default action, once the handler returns.
+  if (::raise(signal) != 0) ::_exit(128 + signal);
 }
 
 // Every request to stop, the real-time signals included.

@@ -289,11 +289,13 @@ class RaisingFileSystem : public testing::FailingFileSystem {
  private:
   template <typename Body>
   auto around(Call call, Body body) -> decltype(body()) {
-    if (call == call_ && !after_) ::raise(signal_);
+    if (call == call_ && !after_) raise();
     const auto result = body();
-    if (call == call_ && after_) ::raise(signal_);
+    if (call == call_ && after_) raise();
     return result;
   }
+
+  void raise() const { ASSERT_EQ(::raise(signal_), 0); }
 
   Call call_;
   bool after_;

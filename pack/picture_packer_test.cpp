@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "colour/palette.h"
+#include "colour/rgb.h"
 
 namespace zendrel {
 namespace {
@@ -22,12 +25,12 @@ PngPicture pictureOf(std::uint32_t width, std::uint32_t height, const std::vecto
 // A palette picture with the whole sprite palette and these indices.
 PngPicture withSpritePalette(std::uint32_t width, std::uint32_t height,
                              const std::vector<std::uint8_t>& indices) {
-  std::vector<Rgb> colours;
-  for (std::uint8_t index : indices) colours.push_back(spriteColour(index));
+  std::vector<Rgb> colours(indices.size());
+  std::transform(indices.begin(), indices.end(), colours.begin(), spriteColour);
   PngPicture picture = pictureOf(width, height, colours);
   picture.indices = indices;
-  for (int i = 0; i < 256; ++i)
-    picture.palette.push_back(spriteColour(static_cast<std::uint8_t>(i)));
+  const std::array<Rgb, 256> palette = paletteAsRgb();
+  picture.palette.assign(palette.begin(), palette.end());
   return picture;
 }
 

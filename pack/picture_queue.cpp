@@ -23,7 +23,7 @@ Status PictureQueue::next(PngPicture& picture) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return ready_.has_value(); });
   picture = std::move(ready_->picture);
-  const Status status = ready_->status;
+  Status status = ready_->status;
   ready_.reset();
   lock.unlock();
   changed_.notify_all();

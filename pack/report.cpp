@@ -1,7 +1,8 @@
 // Wording what was packed.
 #include "pack/report.h"
 
-#include <cstdio>
+#include <iomanip>
+#include <sstream>
 
 #include "io/counted.h"
 
@@ -9,9 +10,9 @@ namespace zendrel {
 namespace {
 
 std::string twoPlaces(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(2) << value;
+  return text.str();
 }
 
 // "2048 pixels, 12 not palette colours (distance mean 0.41, largest 3.20)";

@@ -60,7 +60,7 @@ ChildResult writeTo(const Program& program, const TempDir& dir, const std::strin
 class TargetsTest : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override { writeFile(dir / "in.spr", testing::twoImageSprite()); }
-  const Program& program() const { return GetParam(); }
+  static const Program& program() { return GetParam(); }
   std::string name(const std::string& stem) const { return stem + program().extension; }
 
   TempDir dir;

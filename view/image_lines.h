@@ -32,7 +32,7 @@ class ImageLines {
   // Forgets every block read ahead, once the images they belong to are drawn.
   void forget() { blocks_.clear(); }
 
-  static constexpr std::uint64_t kBlockBytes = 64 * 1024;
+  static constexpr std::uint64_t kBlockBytes = std::uint64_t{64} * 1024;
 
  private:
   // Pixels `first` to `first + count` of one image, as the file holds them.

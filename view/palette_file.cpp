@@ -9,6 +9,7 @@
 
 #include "colour/rgb.h"
 #include "formats/field_writer.h"
+#include "io/counted.h"
 #include "view/command_line.h"
 #include "view/digit_font.h"
 #include "view/png_writer.h"
@@ -24,10 +25,11 @@ Status writeGimp(ByteSink& out) {
   std::string text = "GIMP Palette\nName: zendrel\nColumns: 16\n#\n";
   const std::array<Rgb, 256> colours = paletteAsRgb();
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%3d %3d %3d\t%zu\n", colours[i].red, colours[i].green,
-                  colours[i].blue, i);
-    text += line;
+    const Rgb& c = colours[i];
+    for (const int level : {c.red, c.green, c.blue})
+      text += padLeft(std::to_string(level), 3) + ' ';
+    text.back() = '\t';
+    text += std::to_string(i) + '\n';
   }
   return out.write(text.data(), text.size());
 }

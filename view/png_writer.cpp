@@ -49,9 +49,9 @@ Status PngWriter::start(std::uint32_t width, std::uint32_t height,
       nullptr);
 }
 
-Status PngWriter::writeRow(const std::uint8_t* rgb) {
+Status PngWriter::writeRow(const std::uint8_t* row) {
   return guarded(
-      [](PngWriter& writer, const std::uint8_t* row) { png_write_row(writer.png_, row); }, rgb);
+      [](PngWriter& writer, const std::uint8_t* row) { png_write_row(writer.png_, row); }, row);
 }
 
 Status PngWriter::finish() {

@@ -227,8 +227,9 @@ TEST(ViewRunTest, SheetNamesMustSayPng) {
     const Outcome got = run({dir / "in.spr", name});
     EXPECT_EQ(got.status, 2) << name;
     EXPECT_EQ(got.out, "");
-    EXPECT_EQ(got.err, "Not a PNG name for the contact sheet: " + name +
-                           " (the sheet is always a PNG picture; name it .png)\n" + kUsageTail);
+    std::string expected = "Not a PNG name for the contact sheet: " + name;
+    expected += " (the sheet is always a PNG picture; name it .png)\n" + kUsageTail;
+    EXPECT_EQ(got.err, expected);
   }
   EXPECT_EQ(run({dir / "in.spr", dir / "OUT.PNG"}).status, 0);
   EXPECT_EQ(run({dir / "in.spr", "/dev/null"}).status, 0);

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "colour/rgb.h"
 #include "formats/image_list.h"
 #include "formats/little_endian.h"
+#include "io/counted.h"
 #include "io/output_file.h"
 #include "view/png_writer.h"
 
@@ -22,11 +24,10 @@ OutputKind imageListKind() {
   return {"an image list", [](std::istream& existing) {
             std::string text{std::istreambuf_iterator<char>(existing), {}};
             std::vector<ListedImage> images;
-            if (!parseImageList(text, images).isOk()) return false;
-            for (const ListedImage& image : images) {
-              if (!image.isEmpty() && !image.path.ends_with(".png")) return false;
-            }
-            return true;
+            return parseImageList(text, images).isOk() &&
+                   std::all_of(images.begin(), images.end(), [](const ListedImage& image) {
+                     return image.isEmpty() || image.path.ends_with(".png");
+                   });
           }};
 }
 
@@ -67,9 +68,7 @@ Status writeOne(const std::string& path, const OutputKind& kind, OutputFile::Las
 }  // namespace
 
 std::string splitName(std::size_t index, std::size_t count) {
-  const std::string digits = std::to_string(index);
-  const std::size_t width = std::to_string(count).size();
-  return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits + ".png";
+  return padLeft(std::to_string(index), std::to_string(count).size(), '0') + ".png";
 }
 
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
@@ -83,7 +82,8 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
     const ImageHeader& header = report.images[k].header;
     const std::string name = splitName(k, report.images.size());
     const bool empty = header.pixelCount() == 0;
-    list += imageListLine({empty ? "" : name, header.width, header.height}) + "\n";
+    list += imageListLine({empty ? "" : name, header.width, header.height});
+    list += '\n';
     if (empty) continue;
     failed = folder + "/" + name;
     status = writeOne(failed, pngPictureKind(), OutputFile::Last::No, [&](ByteSink& png) {
