@@ -67,7 +67,8 @@ bool writeAll(const std::string& dir) {
   for (int k = 0; written && k < 2000; ++k) {
     const std::string name = padLeft(std::to_string(k), 4, '0') + ".png";
     list << name << '\n';
-    written = writePicture(dir + "/tiles/" + name, 64, 64, [&](std::uint32_t x, std::uint32_t y) {
+    const std::string path = dir + "/tiles/";
+    written = writePicture(path + name, 64, 64, [&](std::uint32_t x, std::uint32_t y) {
       return photoPixel(x + 64 * (k % 64), y + 64 * (k / 64), 4096, random);
     });
   }

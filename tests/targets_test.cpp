@@ -61,7 +61,7 @@ class TargetsTest : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override { writeFile(dir / "in.spr", testing::twoImageSprite()); }
   static const Program& program() { return GetParam(); }
-  std::string name(const std::string& stem) const { return stem + program().extension; }
+  static std::string name(const std::string& stem) { return stem + program().extension; }
 
   TempDir dir;
 };
