@@ -85,7 +85,7 @@ void runQuietly(Run run, const std::vector<std::string>& args) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string sprite(reinterpret_cast<const char*>(data), size);
   if (!small(sprite)) return 0;
-  const std::string dir = folder();
+  const std::string& dir = folder();
   std::filesystem::remove_all(dir + "/d");
   std::filesystem::remove(dir + "/t.spr");
   std::ofstream(dir + "/s.spr", std::ios::binary | std::ios::trunc) << sprite;

@@ -137,10 +137,9 @@ template <typename Half>
 Status inHalves(Matchers& matchers, std::uint64_t pixels, MatchStatistics& statistics, Half half) {
   MatchStatistics parts[2];
   Status status[2];
-  PaletteMatcher& other = *matchers.back();
   if (matchers.size() > 1 && pixels >= kParallelPixels) {
     inParallel([&] { status[0] = half(*matchers[0], 0, parts[0]); },
-               [&] { status[1] = half(other, 1, parts[1]); });
+               [&] { status[1] = half(*matchers[1], 1, parts[1]); });
   } else {
     status[0] = half(*matchers[0], 0, parts[0]);
     if (status[0].isOk()) status[1] = half(*matchers[0], 1, parts[1]);
@@ -179,16 +178,16 @@ Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOption
   });
   if (!status.isOk()) return status;
   image.indices.resize(pixels);
-  return inHalves(
-      matchers, pixels, statistics, [&](PaletteMatcher& matcher, int part, auto& stats) {
-        const std::uint32_t first = part == 0 ? 0 : middle;
-        const std::uint32_t rows = part == 0 ? middle : picture.height - middle;
-        const auto band =
-            std::span(image.indices)
-                .subspan(std::size_t{first} * picture.width, std::size_t{rows} * picture.width);
-        return rows == 0 ? Status::ok()
-                         : mapRows(matcher, picture, first, rows, options, band, stats);
-      });
+  return inHalves(matchers, pixels, statistics,
+                  [&](PaletteMatcher& matcher, int part, auto& stats) {
+                    const std::uint32_t first = part == 0 ? 0 : middle;
+                    const std::uint32_t rows = part == 0 ? middle : picture.height - middle;
+                    const std::size_t from = std::size_t{first} * picture.width;
+                    const std::span<std::uint8_t> band(image.indices.data() + from,
+                                                       std::size_t{rows} * picture.width);
+                    return rows == 0 ? Status::ok()
+                                     : mapRows(matcher, picture, first, rows, options, band, stats);
+                  });
 }
 
 }  // namespace

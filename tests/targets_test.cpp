@@ -30,7 +30,8 @@ using testing::writeFile;
 // A program that writes a file, and how to tell its output.
 struct Program {
   std::string binary;
-  std::string extension;                          // of the file it writes
+  std::string extension;  // of the file it writes
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
   std::string wrongKind;                          // what it says of a file of another kind
   std::function<bool(const std::string&)> wrote;  // true when the bytes hold its output
 };
