@@ -110,6 +110,8 @@ Seeds pngSeeds() {
       {"rgba8_interlaced_srgb", writePng(rgba8)},
       {"rgb8_trns_iccp", writePng(rgb8)},
       {"huge_claim", pngSignature() + claim + pngChunk("IEND", "")},
+      {"chunk_before_header",
+       pngSignature() + pngChunk("tEXt", "a") + claim + pngChunk("IEND", "")},
   };
 }
 

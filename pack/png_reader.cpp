@@ -210,14 +210,16 @@ Status checkSize(std::uint32_t width, std::uint32_t height, const PngLimits& lim
                           " on a side or " + std::to_string(limits.maxPixels) + " in all");
 }
 
-// TooLarge when the IHDR chunk, which comes first in a sound picture, claims
-// more than `limits` allow: looked at before libpng reads anything, so that
-// the claim is refused at once, whatever follows it.
+// TooLarge when the IHDR chunk claims more than `limits` allow: looked at
+// before libpng reads anything, so that the claim is refused at once,
+// whatever follows it. Damaged when the first chunk is not IHDR, as a PNG
+// picture's must be: libpng would pass over another chunk before it.
 Status checkClaim(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
-  constexpr std::size_t kIhdrType = 12;  // after the signature and the chunk's length
-  constexpr std::size_t kIhdrEnd = 24;   // after its width and height
-  if (bytes.size() < kIhdrEnd || std::memcmp(&bytes[kIhdrType], "IHDR", 4) != 0) {
-    return Status::ok();  // libpng says what is wrong
+  constexpr std::size_t kIhdrType = 12;              // after the signature and the chunk's length
+  constexpr std::size_t kIhdrEnd = 24;               // after its width and height
+  if (bytes.size() < kIhdrEnd) return Status::ok();  // libpng says what is wrong
+  if (std::memcmp(&bytes[kIhdrType], "IHDR", 4) != 0) {
+    return Status::damaged("its first chunk is not IHDR");
   }
   const png_uint_32 width = png_get_uint_32(&bytes[16]);
   const png_uint_32 height = png_get_uint_32(&bytes[20]);
@@ -264,6 +266,8 @@ void lookUpIndices(PngPicture& picture) {
 Status decode(std::span<const std::uint8_t> bytes, PngPicture& picture, const PngLimits& limits) {
   PngDecoder decoder(bytes);
   Status status = decoder.readHeader(limits);
+  // The size libpng read, checked again before anything is allocated for it.
+  if (status.isOk()) status = checkSize(decoder.width(), decoder.height(), limits);
   if (status.isOk()) status = allocate(picture, decoder);
   if (status.isOk()) status = decoder.readRows(picture);
   if (status.isOk()) status = decoder.readEnd();

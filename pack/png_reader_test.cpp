@@ -523,6 +523,19 @@ TEST(PngReaderTest, PicturesBeyondTheLimitsAreRefusedBeforeTheirRowsAreRead) {
             "it claims 17 x 1 pixels, more than 16 on a side or 64 in all");
 }
 
+// A chunk before IHDR, which libpng would pass over, cannot hide the size
+// from the check: such a file is no PNG picture at all.
+TEST(PngReaderTest, IhdrMustComeFirst) {
+  const PngLimits limits{.maxSide = 1 << 20, .maxPixels = 64};
+  const std::string rows = pngChunk("IDAT", testing::zlibStream(std::string(2, '\0')));
+  PngPicture picture;
+  const Status status =
+      read(built(pngChunk("tEXt", "a\0b") + header(1 << 20, 1 << 20) + rows), picture, limits);
+  EXPECT_EQ(status.code(), Status::Code::Damaged);
+  EXPECT_EQ(status.detail(), "its first chunk is not IHDR");
+  EXPECT_TRUE(picture.rgba.empty());
+}
+
 // Memory that cannot be had is a status with the numbers, not an abort.
 TEST(PngReaderTest, PixelsThatDoNotFitInMemoryAreNoMemory) {
   if (ZENDREL_SANITIZED) {
