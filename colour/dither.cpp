@@ -227,10 +227,10 @@ class DiffusionRows {
       light_[x] = lightOf(colourAt(&rgba[4 * x]));
       fixed_[x] = settled_(&rgba[4 * x]);
     }
-    const bool rightward = y % 2 == 0;
-    for (std::size_t step = 0; step < indices.size(); ++step) {
-      const std::size_t x = rightward ? step : indices.size() - 1 - step;
-      indices[x] = fixed_[x] ? *fixed_[x] : diffused(x, rightward ? 1 : -1);
+    if (y % 2 == 0) {
+      scan<1>(indices);
+    } else {
+      scan<-1>(indices);
     }
     std::swap(current_, next_);
     std::fill(next_.begin(), next_.end(), Light{});
@@ -242,31 +242,47 @@ class DiffusionRows {
     return {levels_.linear(colour.red), levels_.linear(colour.green), levels_.linear(colour.blue)};
   }
 
-  // Error slots are one to the right of their pixel, so that the pixels
-  // beyond either edge have slots too.
-  std::uint8_t diffused(std::size_t x, int direction) {
-    Light wanted{};
-    for (std::size_t c = 0; c < 3; ++c) {
-      wanted[c] = std::clamp(light_[x][c] + current_[x + 1][c], 0.0f, 1.0f);
+  // One row in the direction kStep. Error slots are one to the right of their
+  // pixel, so that the pixels beyond either edge have slots too. The error a
+  // pixel receives from the one before it in the row is carried to it in
+  // `received` rather than through current_, which it alone would read.
+  template <int kStep>
+  void scan(std::span<std::uint8_t> indices) {
+    const std::size_t width = indices.size();
+    std::size_t slot = kStep > 0 ? 1 : width;
+    Light received = current_[slot];
+    for (std::size_t step = 0; step < width; ++step, slot += kStep) {
+      const std::size_t x = slot - 1;
+      const Light& ahead = current_[slot + kStep];
+      if (fixed_[x]) {
+        indices[x] = *fixed_[x];
+        received = ahead;
+        continue;
+      }
+      Light wanted{};
+      for (std::size_t c = 0; c < 3; ++c) {
+        wanted[c] = std::min(std::max(light_[x][c] + received[c], 0.0f), 1.0f);
+      }
+      indices[x] = matcher_.nearest(
+          {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
+      received = diffuse<kStep>(slot, wanted, paletteLight_[indices[x]], ahead);
     }
-    const std::uint8_t index = matcher_.nearest(
-        {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
-    diffuse(x + 1, direction, wanted, paletteLight_[index]);
-    return index;
   }
 
-  // Passes on what `wanted` lacks of `got`: 7/16 to the next pixel in the row,
-  // 3/16, 5/16 and 1/16 to the pixels behind, below and ahead in the next row.
-  void diffuse(std::size_t slot, int direction, const Light& wanted, const Light& got) {
-    const std::size_t ahead = direction > 0 ? slot + 1 : slot - 1;
-    const std::size_t behind = direction > 0 ? slot - 1 : slot + 1;
+  // Passes on what `wanted` lacks of `got`: 3/16, 5/16 and 1/16 to the pixels
+  // behind, below and ahead in the next row; returns what the next pixel in
+  // the row receives, `ahead` (its error slot) plus 7/16.
+  template <int kStep>
+  Light diffuse(std::size_t slot, const Light& wanted, const Light& got, const Light& ahead) {
+    Light received{};
     for (std::size_t c = 0; c < 3; ++c) {
       const float error = wanted[c] - got[c];
-      current_[ahead][c] += error * (7.0f / 16);
-      next_[behind][c] += error * (3.0f / 16);
+      received[c] = ahead[c] + error * (7.0f / 16);
+      next_[slot - kStep][c] += error * (3.0f / 16);
       next_[slot][c] += error * (5.0f / 16);
-      next_[ahead][c] += error * (1.0f / 16);
+      next_[slot + kStep][c] += error * (1.0f / 16);
     }
+    return received;
   }
 
   PaletteMatcher& matcher_;
