@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "io/allocation.h"
+#include "io/counted.h"
 
 namespace zendrel {
 namespace {
@@ -22,14 +23,16 @@ bool transparent(const std::uint8_t* pixel) { return pixel[3] < kOpaqueAlpha; }
 
 Rgb colourAt(const std::uint8_t* pixel) { return {pixel[0], pixel[1], pixel[2]}; }
 
-// The first transparent pixel's position and alpha, in words, or nothing.
-std::optional<std::string> firstTransparent(const RgbaPicture& picture) {
-  for (std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4) {
-    if (!transparent(&picture.rgba[at])) continue;
+// The first transparent pixel's position and alpha, in words, or nothing:
+// `rgba` holds rows of `width` pixels from row `firstRow` on.
+std::optional<std::string> firstTransparent(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                            std::uint32_t firstRow) {
+  for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
+    if (!transparent(&rgba[at])) continue;
     const std::size_t pixel = at / 4;
-    return "pixel " + std::to_string(pixel % picture.width) + ", " +
-           std::to_string(pixel / picture.width) + " is transparent (alpha " +
-           std::to_string(picture.rgba[at + 3]) + ")";
+    return "pixel " + std::to_string(pixel % width) + ", " +
+           std::to_string(firstRow + pixel / width) + " is transparent (alpha " +
+           std::to_string(rgba[at + 3]) + ")";
   }
   return std::nullopt;
 }
@@ -94,11 +97,30 @@ class Distances {
   std::vector<Oklab> lab_;
 };
 
+// Where a pixel's index does not depend on dithering: a transparent pixel
+// takes the transparent index, a palette colour its own.
+class Settled {
+ public:
+  Settled(const PaletteMatcher& matcher, std::uint8_t transparentIndex)
+      : matcher_(matcher), transparentIndex_(transparentIndex) {}
+
+  std::optional<std::uint8_t> operator()(const std::uint8_t* pixel) const {
+    if (transparent(pixel)) return transparentIndex_;
+    return matcher_.exactIndex(colourAt(pixel));
+  }
+
+  std::uint8_t transparentIndex() const { return transparentIndex_; }
+
+ private:
+  const PaletteMatcher& matcher_;
+  std::uint8_t transparentIndex_;
+};
+
 // Each pixel matched on its own.
 class PlainRows {
  public:
-  PlainRows(PaletteMatcher& matcher, std::uint8_t transparentIndex)
-      : matcher_(matcher), transparentIndex_(transparentIndex) {}
+  PlainRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t /*width*/)
+      : matcher_(matcher), transparentIndex_(settled.transparentIndex()) {}
 
   void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
            std::span<float> distances) {
@@ -141,23 +163,6 @@ constexpr int orderedOffset(std::size_t x, std::uint32_t y) {
 std::uint8_t shifted(std::uint8_t level, int offset) {
   return static_cast<std::uint8_t>(std::clamp(level + offset, 0, 255));
 }
-
-// Where a pixel's index does not depend on dithering: a transparent pixel
-// takes the transparent index, a palette colour its own.
-class Settled {
- public:
-  Settled(const PaletteMatcher& matcher, std::uint8_t transparentIndex)
-      : matcher_(matcher), transparentIndex_(transparentIndex) {}
-
-  std::optional<std::uint8_t> operator()(const std::uint8_t* pixel) const {
-    if (transparent(pixel)) return transparentIndex_;
-    return matcher_.exactIndex(colourAt(pixel));
-  }
-
- private:
-  const PaletteMatcher& matcher_;
-  std::uint8_t transparentIndex_;
-};
 
 // The threshold pattern added to each pixel that is not settled, the sum
 // matched.
@@ -296,39 +301,93 @@ class DiffusionRows {
   Distances distances_;
 };
 
-// Maps the picture row by row with `rows`, and tallies each row.
+// A RowMapper that maps each row with a `Rows` and tallies it.
 template <typename Rows>
-MatchStatistics mapRows(Rows& rows, const PaletteMatcher& matcher, const RgbaPicture& picture,
-                        std::span<std::uint8_t> indices) {
-  Tally tally(matcher);
-  std::vector<float> distances(picture.width);
-  for (std::uint32_t y = 0; y < picture.height; ++y) {
-    const std::size_t first = std::size_t{y} * picture.width;
-    const auto rgba = picture.rgba.subspan(4 * first, 4 * std::size_t{picture.width});
-    const auto row = indices.subspan(first, picture.width);
-    rows.map(y, rgba, row, distances);
-    tally.addRow(rgba, row, distances);
-  }
-  return tally.result();
-}
+class MapperOf final : public RowMapper {
+ public:
+  MapperOf(PaletteMatcher& matcher, std::uint32_t width, std::uint32_t height,
+           const MatchOptions& options)
+      : width_(width),
+        height_(height),
+        refuseTransparent_(!options.transparentIndex),
+        settled_(matcher, options.transparentIndex.value_or(0)),
+        rows_(matcher, settled_, width),
+        tally_(matcher),
+        distances_(width) {}
 
-MatchStatistics mapWith(PaletteMatcher& matcher, const RgbaPicture& picture,
-                        const MatchOptions& options, std::span<std::uint8_t> indices) {
-  const std::uint8_t transparentIndex = options.transparentIndex.value_or(0);
-  const Settled settled(matcher, transparentIndex);
+  Status map(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices) override {
+    const std::uint64_t rows = width_ == 0 ? 0 : indices.size() / width_;
+    if (rgba.size() % 4 != 0 || rgba.size() / 4 != indices.size() ||
+        rows * width_ != indices.size() || rows > height_ - y_) {
+      return Status::damaged("the rows hold " + std::to_string(rgba.size()) +
+                             " bytes of pixels and room for " + std::to_string(indices.size()) +
+                             " indices, but rows of " + std::to_string(width_) +
+                             " pixels take 4 bytes and one index a pixel, and " +
+                             counted(height_ - y_, "row is", "rows are") + " left");
+    }
+    if (refuseTransparent_) {
+      const std::optional<std::string> where = firstTransparent(rgba, width_, y_);
+      if (where) return Status::damaged(*where + ", and no index was given for transparent pixels");
+    }
+    try {
+      mapRows(rgba, indices, static_cast<std::uint32_t>(rows));
+      return Status::ok();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return Status::noMemory("the rows of " + std::to_string(std::uint64_t{width_} * height_) +
+                            " pixels being mapped need more memory than could be had");
+  }
+
+  MatchStatistics statistics() const override { return tally_.result(); }
+
+ private:
+  void mapRows(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
+               std::uint32_t rows) {
+    for (std::uint32_t y = 0; y < rows; ++y, ++y_) {
+      const std::size_t first = std::size_t{y} * width_;
+      const auto pixels = rgba.subspan(4 * first, 4 * std::size_t{width_});
+      const auto row = indices.subspan(first, width_);
+      rows_.map(y_, pixels, row, distances_);
+      tally_.addRow(pixels, row, distances_);
+    }
+  }
+
+  const std::uint32_t width_;
+  const std::uint32_t height_;
+  const bool refuseTransparent_;
+  const Settled settled_;
+  Rows rows_;
+  Tally tally_;
+  std::vector<float> distances_;
+  std::uint32_t y_ = 0;  // the picture's row mapped next
+};
+
+// The mapper for `options`' dither mode.
+std::unique_ptr<RowMapper> mapperFor(PaletteMatcher& matcher, std::uint32_t width,
+                                     std::uint32_t height, const MatchOptions& options) {
   if (options.dither == Dither::FloydSteinberg) {
-    DiffusionRows rows(matcher, settled, picture.width);
-    return mapRows(rows, matcher, picture, indices);
+    return std::make_unique<MapperOf<DiffusionRows>>(matcher, width, height, options);
   }
   if (options.dither == Dither::Ordered) {
-    OrderedRows rows(matcher, settled, picture.width);
-    return mapRows(rows, matcher, picture, indices);
+    return std::make_unique<MapperOf<OrderedRows>>(matcher, width, height, options);
   }
-  PlainRows rows(matcher, transparentIndex);
-  return mapRows(rows, matcher, picture, indices);
+  return std::make_unique<MapperOf<PlainRows>>(matcher, width, height, options);
 }
 
 }  // namespace
+
+Status RowMapper::create(PaletteMatcher& matcher, std::uint32_t width, std::uint32_t height,
+                         const MatchOptions& options, std::unique_ptr<RowMapper>& mapper) {
+  try {
+    mapper = mapperFor(matcher, width, height, options);
+    return Status::ok();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return Status::noMemory("the rows of " + std::to_string(std::uint64_t{width} * height) +
+                          " pixels being mapped need more memory than could be had");
+}
 
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                     const MatchOptions& options, std::span<std::uint8_t> indices,
@@ -342,18 +401,11 @@ Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                            std::to_string(picture.height) +
                            " pixels take 4 bytes and one index each");
   }
-  if (!options.transparentIndex) {
-    const std::optional<std::string> where = firstTransparent(picture);
-    if (where) return Status::damaged(*where + ", and no index was given for transparent pixels");
-  }
-  try {
-    statistics = mapWith(matcher, picture, options, indices);
-    return Status::ok();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return Status::noMemory("the rows of " + std::to_string(pixels) +
-                          " pixels being mapped need more memory than could be had");
+  std::unique_ptr<RowMapper> mapper;
+  Status status = RowMapper::create(matcher, picture.width, picture.height, options, mapper);
+  if (status.isOk()) status = mapper->map(picture.rgba, indices);
+  if (status.isOk()) statistics = mapper->statistics();
+  return status;
 }
 
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,

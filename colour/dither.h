@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -70,5 +71,28 @@ Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                     const MatchOptions& options, std::span<std::uint8_t> indices,
                     MatchStatistics& statistics);
+
+// Maps a picture a band of rows at a time, top to bottom, exactly as
+// mapToPalette maps it whole: for pictures whose rows come a few at a time.
+// Uses its matcher alone while it lives.
+class RowMapper {
+ public:
+  // A mapper for a picture of `width` × `height` pixels into `mapper`;
+  // noMemory when its rows cannot be had.
+  static Status create(PaletteMatcher& matcher, std::uint32_t width, std::uint32_t height,
+                       const MatchOptions& options, std::unique_ptr<RowMapper>& mapper);
+  virtual ~RowMapper() = default;
+
+  // Maps the picture's next rows, whole rows of 4 bytes a pixel in `rgba`,
+  // into `indices`, one byte a pixel. Errors as mapToPalette's, the detail
+  // counting rows from the picture's first: damaged when the sizes disagree
+  // or the rows run past the picture's last.
+  virtual Status map(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices) = 0;
+  // How far the indices of the rows mapped so far lie from their pixels.
+  virtual MatchStatistics statistics() const = 0;
+
+ protected:
+  RowMapper() = default;
+};
 
 }  // namespace zendrel
