@@ -74,7 +74,7 @@ Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
 
 // Maps a picture a band of rows at a time, top to bottom, exactly as
 // mapToPalette maps it whole: for pictures whose rows come a few at a time.
-// Uses its matcher alone while it lives.
+// While it maps, no other thread may use its matcher.
 class RowMapper {
  public:
   // A mapper for a picture of `width` × `height` pixels into `mapper`;
