@@ -41,14 +41,16 @@ Status imageSize(const PngPicture& picture, const PackSettings& settings, TileSi
 }
 
 // Damaged, naming the first transparent pixel, when there is one and no
-// index for such pixels.
-Status checkTransparency(const PngPicture& picture, const MatchOptions& options) {
+// index for such pixels: `rgba` holds rows of `width` pixels from row
+// `firstRow` on.
+Status checkTransparency(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                         std::uint32_t firstRow, const MatchOptions& options) {
   if (options.transparentIndex) return Status::ok();
-  for (std::size_t i = 0; 4 * i < picture.rgba.size(); ++i) {
-    const std::uint8_t alpha = picture.rgba[4 * i + 3];
+  for (std::size_t i = 0; 4 * i < rgba.size(); ++i) {
+    const std::uint8_t alpha = rgba[4 * i + 3];
     if (alpha >= 128) continue;
-    return Status::damaged("pixel " + std::to_string(i % picture.width) + ", " +
-                           std::to_string(i / picture.width) + " is transparent (alpha " +
+    return Status::damaged("pixel " + std::to_string(i % width) + ", " +
+                           std::to_string(firstRow + i / width) + " is transparent (alpha " +
                            std::to_string(alpha) +
                            "); give the index such pixels take with --transparent N");
   }
@@ -166,19 +168,30 @@ Status mapAllTiles(Matchers& matchers, const PngPicture& picture, TileSize size,
       });
 }
 
-// Maps the whole picture as one image: in two bands of rows, one on each
-// matcher, the first a multiple of 8 rows high so that the ordered dither's
-// pattern goes on unbroken; error diffusion runs through the whole picture.
-Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOptions& options,
-                IndexedImage& image, MatchStatistics& statistics) {
-  const std::uint32_t middle =
-      options.dither == Dither::FloydSteinberg ? picture.height : picture.height / 2 / 8 * 8;
-  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
-  Status status = reserveRoom(image.indices, pixels, [&] {
+// The first row of the second of the two bands a whole picture is mapped in:
+// a multiple of 8 rows, so that the ordered dither's pattern goes on unbroken;
+// error diffusion runs through the whole picture.
+std::uint32_t middleRow(const MatchOptions& options, std::uint32_t height) {
+  return options.dither == Dither::FloydSteinberg ? height : height / 2 / 8 * 8;
+}
+
+// Sizes `image`'s indices for its `pixels`.
+Status sizeIndices(IndexedImage& image, std::uint64_t pixels) {
+  const Status status = reserveRoom(image.indices, pixels, [&] {
     return "the indices of " + std::to_string(pixels) + " pixels";
   });
+  if (status.isOk()) image.indices.resize(pixels);
+  return status;
+}
+
+// Maps the whole picture as one image: in two bands of rows, one on each
+// matcher.
+Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOptions& options,
+                IndexedImage& image, MatchStatistics& statistics) {
+  const std::uint32_t middle = middleRow(options, picture.height);
+  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+  const Status status = sizeIndices(image, pixels);
   if (!status.isOk()) return status;
-  image.indices.resize(pixels);
   return inHalves(
       matchers, pixels, statistics, [&](PaletteMatcher& matcher, int part, auto& stats) {
         const std::uint32_t first = part == 0 ? 0 : middle;
@@ -190,6 +203,49 @@ Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOption
                          : mapRows(matcher, picture, first, rows, options, band, stats);
       });
 }
+
+// Maps a picture's bands of rows as they come, with one mapper for the rows
+// above the middle row and one for the rest, as mapWhole maps them.
+class BandMapper {
+ public:
+  BandMapper(std::uint32_t width, std::uint32_t height, std::uint32_t middle)
+      : width_(width), height_(height), middle_(middle) {}
+
+  Status start(PaletteMatcher& matcher, const MatchOptions& options, IndexedImage& image) {
+    indices_ = image.indices;
+    Status status = RowMapper::create(matcher, width_, middle_, options, parts_[0]);
+    if (status.isOk())
+      status = RowMapper::create(matcher, width_, height_ - middle_, options, parts_[1]);
+    return status;
+  }
+
+  // Maps the band's rows, each with the mapper of its part.
+  Status map(const RowBand& band) {
+    Status status;
+    for (std::uint32_t row = band.first; status.isOk() && row < band.first + band.rows;) {
+      const bool upper = row < middle_;
+      const std::uint32_t end = std::min(band.first + band.rows, upper ? middle_ : height_);
+      const std::size_t pixels = std::size_t{width_} * (end - row);
+      status = parts_[upper ? 0 : 1]->map(
+          band.rgba.subspan(std::size_t{4} * width_ * (row - band.first), 4 * pixels),
+          indices_.subspan(std::size_t{width_} * row, pixels));
+      row = end;
+    }
+    return status;
+  }
+
+  // Both parts' statistics, added into `statistics` in order.
+  void addTo(MatchStatistics& statistics) const {
+    for (const auto& part : parts_) addStatistics(statistics, part->statistics());
+  }
+
+ private:
+  std::uint32_t width_;
+  std::uint32_t height_;
+  std::uint32_t middle_;
+  std::span<std::uint8_t> indices_;
+  std::unique_ptr<RowMapper> parts_[2];
+};
 
 }  // namespace
 
@@ -226,7 +282,7 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
                    std::vector<IndexedImage>& images, PictureReport& report) {
   TileSize size;
   Status status = imageSize(picture, settings, size);
-  if (status.isOk()) status = checkTransparency(picture, settings.match);
+  if (status.isOk()) status = checkTransparency(picture.rgba, picture.width, 0, settings.match);
   if (!status.isOk()) return status;
   MatchOptions options = settings.match;
   options.transparentIndex = options.transparentIndex.value_or(0);  // checked: none is transparent
@@ -248,6 +304,42 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
   report.images = packed.size();
   images.insert(images.end(), std::make_move_iterator(packed.begin()),
                 std::make_move_iterator(packed.end()));
+  return Status::ok();
+}
+
+bool packedWhileRead(const PngHeader& header, const PackSettings& settings) {
+  return !settings.tile && !header.indexed && !header.interlaced && header.width <= kLargestSide &&
+         header.height <= kLargestSide &&
+         std::uint64_t{header.width} * header.height >= kParallelPixels;
+}
+
+Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
+                std::vector<IndexedImage>& images, PictureReport& report, Status& read) {
+  MatchOptions options = settings.match;
+  options.transparentIndex = options.transparentIndex.value_or(0);  // checked band by band
+  IndexedImage image{
+      static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}};
+  BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
+  Status status = sizeIndices(image, std::uint64_t{rows.width()} * rows.height());
+  if (status.isOk()) status = mapper.start(*matchers[0], options, image);
+  // The first transparent pixel comes before any other failure, as in
+  // packPicture, and reading's failure before all.
+  Status transparency;
+  RowBand band;
+  while (rows.next(band)) {
+    if (transparency.isOk()) {
+      transparency = checkTransparency(band.rgba, rows.width(), band.first, settings.match);
+    }
+    if (status.isOk() && transparency.isOk()) status = mapper.map(band);
+    rows.release();
+  }
+  read = rows.finish();
+  if (!transparency.isOk()) status = transparency;
+  if (!read.isOk() || !status.isOk()) return status;
+  report = {};
+  report.images = 1;
+  mapper.addTo(report.statistics);
+  images.push_back(std::move(image));
   return Status::ok();
 }
 

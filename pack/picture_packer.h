@@ -12,6 +12,7 @@
 #include "io/status.h"
 #include "pack/command_line.h"
 #include "pack/png_reader.h"
+#include "pack/row_stream.h"
 
 namespace zendrel {
 
@@ -55,6 +56,18 @@ bool hasSpritePalette(const PngPicture& picture);
 // - NoMemory: the indices cannot be had.
 Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
                    std::vector<IndexedImage>& images, PictureReport& report);
+
+// True when a picture whose header is `header` is packed while it is read,
+// with packRows: a large picture, neither indexed nor interlaced, packed as one
+// image of at most 65535 pixels a side.
+bool packedWhileRead(const PngHeader& header, const PackSettings& settings);
+
+// Packs the picture whose rows come through `rows` exactly as packPicture packs
+// it whole, mapping each band as it comes with the first matcher, and takes
+// every band: `read` says how reading the picture ended. Errors as
+// packPicture's; when reading failed, nothing is appended either.
+Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
+                std::vector<IndexedImage>& images, PictureReport& report, Status& read);
 
 // Adds the statistics of `more` pixels into `into`.
 void addStatistics(MatchStatistics& into, const MatchStatistics& more);

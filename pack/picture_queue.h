@@ -1,8 +1,12 @@
 // Reading the pictures to pack in a worker of their own, one ahead of the
-// picture being mapped, so that decoding and mapping share two cores.
+// picture being mapped, so that decoding and mapping share two cores. A large
+// picture is handed over as soon as its header is read, its rows following
+// in bands, so that its first rows are mapped while the last are decoded.
 #pragma once
 
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,35 +15,47 @@
 
 #include "io/status.h"
 #include "pack/png_reader.h"
+#include "pack/row_stream.h"
 
 namespace zendrel {
 
 class PictureQueue {
  public:
-  // Starts reading the PNG pictures at `paths`, in order.
-  explicit PictureQueue(std::vector<std::string> paths);
-  // Stops reading, even half way through the list.
+  // Starts reading the PNG pictures at `paths`, in order. A picture whose
+  // header `streamed` says yes to (only pictures neither indexed nor
+  // interlaced) comes in bands of rows; any other is read whole first.
+  PictureQueue(std::vector<std::string> paths, std::function<bool(const PngHeader&)> streamed);
+  // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
   PictureQueue(const PictureQueue&) = delete;
   PictureQueue& operator=(const PictureQueue&) = delete;
 
   // Waits for the next picture and moves it into `picture`; its reading's
-  // status, as readPngFile gives it. At most as many calls as paths.
-  Status next(PngPicture& picture);
+  // status, as readPngFile gives it. A streamed picture comes with `rows`
+  // set and only its width and height in `picture`: its rows, and how the
+  // rest of its reading went, come through `rows`, which the caller must
+  // take to its end (RowStream::finish) before the next call. At most as many
+  // calls as paths.
+  Status next(PngPicture& picture, std::shared_ptr<RowStream>& rows);
 
  private:
-  // A picture read, and how its reading went.
+  // A picture read, or whose rows are being read, and how its reading went.
   struct Read {
     Status status;
     PngPicture picture;
+    std::shared_ptr<RowStream> rows;
   };
 
   void readAll();
+  Status startStream(const PngHeader& header, Read& read);
+  bool handOver(Read read);
 
   std::vector<std::string> paths_;
+  std::function<bool(const PngHeader&)> streamed_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::optional<Read> ready_;  // read and not yet taken
+  std::optional<Read> ready_;             // read and not yet taken
+  std::shared_ptr<RowStream> streaming_;  // the rows being read last, to stop
   bool stopping_ = false;
   std::thread worker_;  // last, so that it starts once all else is there
 };

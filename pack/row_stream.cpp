@@ -1,0 +1,93 @@
+// Handing bands of rows from the reading thread to the mapping thread.
+#include "pack/row_stream.h"
+
+#include <algorithm>
+
+namespace zendrel {
+namespace {
+
+// About this many bytes a band: a few bands fit in a core's own cache.
+constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+
+std::uint32_t rowsPerBand(std::uint32_t width, std::uint32_t height) {
+  const std::size_t rows = kBandBytes / (std::size_t{4} * width);
+  return static_cast<std::uint32_t>(std::clamp<std::size_t>(rows, 1, std::max(height, 1u)));
+}
+
+}  // namespace
+
+RowStream::RowStream(std::uint32_t width, std::uint32_t height)
+    : width_(width),
+      height_(height),
+      rowsPerBand_(rowsPerBand(width, height)),
+      buffers_(std::size_t{kBuffers} * rowsPerBand_ * 4 * width),
+      bands_((std::uint64_t{height} + rowsPerBand_ - 1) / rowsPerBand_) {}
+
+std::uint32_t RowStream::bandRows(std::uint64_t band) const {
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(rowsPerBand_, height_ - band * rowsPerBand_));
+}
+
+std::span<std::uint8_t> RowStream::buffer(std::uint64_t band) {
+  const std::size_t bytes = std::size_t{4} * width_ * rowsPerBand_;
+  return std::span(buffers_).subspan(band % kBuffers * bytes,
+                                     std::size_t{4} * width_ * bandRows(band));
+}
+
+std::span<std::uint8_t> RowStream::emptyBand() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return stopped_ || filled_ - released_ < kBuffers; });
+  if (stopped_ || filled_ == bands_) return {};
+  return buffer(filled_);
+}
+
+void RowStream::filled() {
+  {
+    const std::lock_guard lock(mutex_);
+    ++filled_;
+  }
+  changed_.notify_all();
+}
+
+void RowStream::end(const Status& status) {
+  {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    status_ = status;
+  }
+  changed_.notify_all();
+}
+
+bool RowStream::next(RowBand& band) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return taken_ < filled_ || ended_; });
+  if (taken_ == filled_) return false;
+  band = {buffer(taken_), static_cast<std::uint32_t>(taken_ * rowsPerBand_), bandRows(taken_)};
+  ++taken_;
+  return true;
+}
+
+void RowStream::release() {
+  {
+    const std::lock_guard lock(mutex_);
+    ++released_;
+  }
+  changed_.notify_all();
+}
+
+Status RowStream::finish() {
+  RowBand band;
+  while (next(band)) release();
+  const std::lock_guard lock(mutex_);
+  return status_;
+}
+
+void RowStream::stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
+}
+
+}  // namespace zendrel
