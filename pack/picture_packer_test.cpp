@@ -1,8 +1,11 @@
-// Turning pictures into images: tiles, the palette kept, transparency and
-// the statistics.
+// Turning pictures into images: tiles, the palette kept, transparency, the
+// statistics, and pictures packed while they are read.
 #include "pack/picture_packer.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
 
 #include "colour/palette.h"
 
@@ -122,6 +125,93 @@ TEST_F(PicturePackerTest, StatisticsOfColoursThatAreNoPaletteColour) {
   EXPECT_EQ(report.statistics.inexactPixels, 2u);
   EXPECT_GT(report.statistics.largestDeltaE, 1.0);
   EXPECT_LT(report.statistics.meanDeltaE, report.statistics.largestDeltaE);
+}
+
+// A picture of random colours, some transparent when `transparent`.
+PngPicture noisePicture(std::uint32_t width, std::uint32_t height, bool transparent) {
+  std::mt19937 random(5);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same picture every run
+  PngPicture picture{width, height, {}, {}, {}, {}};
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+    const auto level = [&] { return static_cast<std::uint8_t>(random()); };
+    const bool clear = transparent && i % 101 == 7;
+    picture.rgba.insert(picture.rgba.end(),
+                        {level(), level(), level(), clear ? std::uint8_t{0} : std::uint8_t{255}});
+  }
+  return picture;
+}
+
+// Packs `picture` with packRows, its rows handed over by another thread that
+// ends reading with `ending` after `rowsRead` rows.
+Status packStreamed(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
+                    std::uint32_t rowsRead, const Status& ending, std::vector<IndexedImage>& images,
+                    PictureReport& report, Status& read) {
+  RowStream rows(picture.width, picture.height);
+  std::thread reader([&] {
+    for (std::uint32_t row = 0; row < rowsRead;) {
+      const std::span<std::uint8_t> band = rows.emptyBand();
+      std::copy_n(picture.rgba.begin() + std::ptrdiff_t{4} * picture.width * row, band.size(),
+                  band.begin());
+      row += static_cast<std::uint32_t>(band.size() / (std::size_t{4} * picture.width));
+      rows.filled();
+    }
+    rows.end(ending);
+  });
+  const Status status = packRows(matchers, rows, settings, images, report, read);
+  reader.join();
+  return status;
+}
+
+// Rows of 20000 pixels come three to a band, so that bands straddle the
+// middle row where the second part begins: the same image and report as the
+// whole picture's, in every mode.
+TEST_F(PicturePackerTest, PicturesPackedWhileReadAsWhole) {
+  const PngPicture picture = noisePicture(20000, 21, true);
+  ASSERT_TRUE(packedWhileRead({20000, 21, false, false}, {}));
+  for (const Dither dither : {Dither::None, Dither::FloydSteinberg, Dither::Ordered}) {
+    const PackSettings settings{std::nullopt, {dither, 3}};
+    ASSERT_TRUE(pack(picture, settings).isOk());
+    std::vector<IndexedImage> streamed;
+    PictureReport streamedReport;
+    Status read;
+    ASSERT_TRUE(
+        packStreamed(matchers, picture, settings, 21, Status::ok(), streamed, streamedReport, read)
+            .isOk());
+    EXPECT_TRUE(read.isOk());
+    ASSERT_EQ(streamed.size(), 1u);
+    EXPECT_EQ(streamed[0].width, 20000);
+    EXPECT_EQ(streamed[0].indices, images[0].indices);
+    const MatchStatistics& got = streamedReport.statistics;
+    const MatchStatistics& want = report.statistics;
+    EXPECT_EQ(streamedReport.images, 1u);
+    EXPECT_EQ(got.transparentPixels, want.transparentPixels);
+    EXPECT_EQ(got.inexactPixels, want.inexactPixels);
+    EXPECT_EQ(got.meanDeltaE, want.meanDeltaE);
+    EXPECT_EQ(got.largestDeltaE, want.largestDeltaE);
+  }
+}
+
+// A transparent pixel is named as packPicture names it, by its row in the
+// picture; reading that fails comes first, and nothing is appended.
+TEST_F(PicturePackerTest, PicturesPackedWhileReadFailAsWhole) {
+  PngPicture picture = noisePicture(20000, 21, false);
+  picture.rgba[4 * (std::size_t{20000} * 17 + 3) + 3] = 9;
+  std::vector<IndexedImage> streamed;
+  PictureReport streamedReport;
+  Status read;
+  const Status status =
+      packStreamed(matchers, picture, {}, 21, Status::ok(), streamed, streamedReport, read);
+  EXPECT_EQ(status.detail(), pack(picture, {}).detail());
+  EXPECT_EQ(status.detail(),
+            "pixel 3, 17 is transparent (alpha 9); give the index such pixels take with "
+            "--transparent N");
+  EXPECT_TRUE(read.isOk());
+  // Packing's own status does not count once reading failed.
+  static_cast<void>(packStreamed(matchers, picture, {}, 12, Status::damaged("cut"), streamed,
+                                 streamedReport, read));
+  EXPECT_EQ(read.detail(), "cut");
+  EXPECT_TRUE(streamed.empty());
+  EXPECT_FALSE(packedWhileRead({20000, 21, false, true}, {}));
+  EXPECT_FALSE(packedWhileRead({20000, 21, false, false}, {TileSize{100, 1}, {}}));
 }
 
 }  // namespace
