@@ -10,6 +10,7 @@
 #include "colour/palette.h"
 #include "colour/rgb.h"
 #include "io/allocation.h"
+#include "io/huge_pages.h"
 #include "io/worker.h"
 
 namespace zendrel {
@@ -175,12 +176,15 @@ std::uint32_t middleRow(const MatchOptions& options, std::uint32_t height) {
   return options.dither == Dither::FloydSteinberg ? height : height / 2 / 8 * 8;
 }
 
-// Sizes `image`'s indices for its `pixels`.
+// Sizes `image`'s indices for its `pixels`, on huge pages where it can, which
+// fault in far fewer times.
 Status sizeIndices(IndexedImage& image, std::uint64_t pixels) {
   const Status status = reserveRoom(image.indices, pixels, [&] {
     return "the indices of " + std::to_string(pixels) + " pixels";
   });
-  if (status.isOk()) image.indices.resize(pixels);
+  if (!status.isOk()) return status;
+  adviseHugePages(image.indices.data(), image.indices.capacity());
+  image.indices.resize(pixels);
   return status;
 }
 
