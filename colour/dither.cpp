@@ -84,11 +84,15 @@ class Distances {
  public:
   Distances(const PaletteMatcher& matcher, std::uint32_t width) : matcher_(matcher), lab_(width) {}
 
-  void measure(std::span<const std::uint8_t> rgba, std::span<const std::uint8_t> indices,
-               std::span<float> distances) {
-    toOklab(rgba, lab_);
+  // `lab` holds the pixels' OKLab values, or is empty to have them worked out.
+  void measure(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+               std::span<const std::uint8_t> indices, std::span<float> distances) {
+    if (lab.empty()) {
+      toOklab(rgba, lab_);
+      lab = lab_;
+    }
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      distances[x] = std::sqrt(squaredDistance(lab_[x], matcher_.oklabOf(indices[x])));
+      distances[x] = std::sqrt(squaredDistance(lab[x], matcher_.oklabOf(indices[x])));
     }
   }
 
@@ -122,8 +126,8 @@ class PlainRows {
   PlainRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t /*width*/)
       : matcher_(matcher), transparentIndex_(settled.transparentIndex()) {}
 
-  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-           std::span<float> distances) {
+  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
+           std::span<std::uint8_t> indices, std::span<float> distances) {
     matcher_.nearestWithDistances(rgba, indices, distances);
     for (std::size_t x = 0; x < indices.size(); ++x) {
       if (transparent(&rgba[4 * x])) indices[x] = transparentIndex_;
@@ -175,8 +179,8 @@ class OrderedRows {
         lab_(width),
         distances_(matcher, width) {}
 
-  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-           std::span<float> distances) {
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+           std::span<std::uint8_t> indices, std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       for (std::size_t c = 0; c < 3; ++c) {
         rgba_[4 * x + c] = shifted(rgba[4 * x + c], orderedOffset(x, y));
@@ -187,7 +191,7 @@ class OrderedRows {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       indices[x] = settled_(&rgba[4 * x]).value_or(indices[x]);
     }
-    distances_.measure(rgba, indices, distances);
+    distances_.measure(rgba, lab, indices, distances);
   }
 
  private:
@@ -226,8 +230,8 @@ class DiffusionRows {
 
   // What does not depend on the error first, for the whole row; then even
   // rows run left to right, odd rows right to left.
-  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-           std::span<float> distances) {
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+           std::span<std::uint8_t> indices, std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       light_[x] = lightOf(colourAt(&rgba[4 * x]));
       fixed_[x] = settled_(&rgba[4 * x]);
@@ -239,7 +243,7 @@ class DiffusionRows {
     }
     std::swap(current_, next_);
     std::fill(next_.begin(), next_.end(), Light{});
-    distances_.measure(rgba, indices, distances);
+    distances_.measure(rgba, lab, indices, distances);
   }
 
  private:
@@ -315,10 +319,12 @@ class MapperOf final : public RowMapper {
         tally_(matcher),
         distances_(width) {}
 
-  Status map(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices) override {
+  Status map(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+             std::span<std::uint8_t> indices) override {
     const std::uint64_t rows = width_ == 0 ? 0 : indices.size() / width_;
     if (rgba.size() % 4 != 0 || rgba.size() / 4 != indices.size() ||
-        rows * width_ != indices.size() || rows > height_ - y_) {
+        rows * width_ != indices.size() || rows > height_ - y_ ||
+        (!lab.empty() && lab.size() != indices.size())) {
       return Status::damaged("the rows hold " + std::to_string(rgba.size()) +
                              " bytes of pixels and room for " + std::to_string(indices.size()) +
                              " indices, but rows of " + std::to_string(width_) +
@@ -330,7 +336,7 @@ class MapperOf final : public RowMapper {
       if (where) return Status::damaged(*where + ", and no index was given for transparent pixels");
     }
     try {
-      mapRows(rgba, indices, static_cast<std::uint32_t>(rows));
+      mapRows(rgba, lab, indices, static_cast<std::uint32_t>(rows));
       return Status::ok();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -342,13 +348,13 @@ class MapperOf final : public RowMapper {
   MatchStatistics statistics() const override { return tally_.result(); }
 
  private:
-  void mapRows(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-               std::uint32_t rows) {
+  void mapRows(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+               std::span<std::uint8_t> indices, std::uint32_t rows) {
     for (std::uint32_t y = 0; y < rows; ++y, ++y_) {
       const std::size_t first = std::size_t{y} * width_;
       const auto pixels = rgba.subspan(4 * first, 4 * std::size_t{width_});
       const auto row = indices.subspan(first, width_);
-      rows_.map(y_, pixels, row, distances_);
+      rows_.map(y_, pixels, lab.empty() ? lab : lab.subspan(first, width_), row, distances_);
       tally_.addRow(pixels, row, distances_);
     }
   }

@@ -84,10 +84,15 @@ class RowMapper {
   virtual ~RowMapper() = default;
 
   // Maps the picture's next rows, whole rows of 4 bytes a pixel in `rgba`,
-  // into `indices`, one byte a pixel. Errors as mapToPalette's, the detail
-  // counting rows from the picture's first: damaged when the sizes disagree
-  // or the rows run past the picture's last.
-  virtual Status map(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices) = 0;
+  // into `indices`, one byte a pixel. `lab` is empty, or holds the pixels'
+  // OKLab values as toOklab gives them, which spares working them out. Errors
+  // as mapToPalette's, the detail counting rows from the picture's first:
+  // damaged when the sizes disagree or the rows run past the picture's last.
+  virtual Status map(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                     std::span<std::uint8_t> indices) = 0;
+  Status map(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices) {
+    return map(rgba, {}, indices);
+  }
   // How far the indices of the rows mapped so far lie from their pixels.
   virtual MatchStatistics statistics() const = 0;
 

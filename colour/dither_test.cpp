@@ -293,7 +293,8 @@ TEST_F(DitherTest, EmptyPicture) {
 }
 
 // Bands of any height give the indices and statistics of the whole picture,
-// in every mode: error diffusion and the ordered pattern go on across bands.
+// in every mode, with the pixels' OKLab values given or not: error diffusion
+// and the ordered pattern go on across bands.
 TEST_F(DitherTest, RowMapperMapsBandsAsTheWholePicture) {
   Picture picture(37, 29);
   for (std::uint32_t y = 0; y < picture.height; ++y) {
@@ -301,6 +302,8 @@ TEST_F(DitherTest, RowMapperMapsBandsAsTheWholePicture) {
       picture.set(x, y, randomColour(random_), (x * y) % 11 == 5 ? 0 : 255);
     }
   }
+  std::vector<Oklab> lab(std::size_t{37} * 29);
+  toOklab(picture.rgba, lab);
   for (const Dither dither : kModes) {
     const std::vector<std::uint8_t> whole = map(picture, dither, 9);
     const MatchStatistics wholeStatistics = statistics_;
@@ -310,8 +313,10 @@ TEST_F(DitherTest, RowMapperMapsBandsAsTheWholePicture) {
       std::vector<std::uint8_t> indices(whole.size());
       for (std::uint32_t first = 0; first < 29; first += band) {
         const std::size_t pixels = std::size_t{37} * std::min(band, 29 - first);
+        const auto given =
+            first % 2 == 0 ? std::span(lab).subspan(37 * first, pixels) : std::span<Oklab>();
         const Status status =
-            mapper->map(std::span(picture.rgba).subspan(4 * 37 * first, 4 * pixels),
+            mapper->map(std::span(picture.rgba).subspan(4 * 37 * first, 4 * pixels), given,
                         std::span(indices).subspan(37 * first, pixels));
         ASSERT_TRUE(status.isOk()) << status.detail();
       }

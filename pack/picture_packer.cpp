@@ -230,9 +230,11 @@ class BandMapper {
       const bool upper = row < middle_;
       const std::uint32_t end = std::min(band.first + band.rows, upper ? middle_ : height_);
       const std::size_t pixels = std::size_t{width_} * (end - row);
-      status = parts_[upper ? 0 : 1]->map(
-          band.rgba.subspan(std::size_t{4} * width_ * (row - band.first), 4 * pixels),
-          indices_.subspan(std::size_t{width_} * row, pixels));
+      const std::size_t first = std::size_t{width_} * (row - band.first);
+      status =
+          parts_[upper ? 0 : 1]->map(band.rgba.subspan(4 * first, 4 * pixels),
+                                     band.lab.empty() ? band.lab : band.lab.subspan(first, pixels),
+                                     indices_.subspan(std::size_t{width_} * row, pixels));
       row = end;
     }
     return status;
@@ -315,6 +317,10 @@ bool packedWhileRead(const PngHeader& header, const PackSettings& settings) {
   return !settings.tile && !header.indexed && !header.interlaced && header.width <= kLargestSide &&
          header.height <= kLargestSide &&
          std::uint64_t{header.width} * header.height >= kParallelPixels;
+}
+
+bool packRowsWantsLab(const PackSettings& settings) {
+  return settings.match.dither != Dither::None;
 }
 
 Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,

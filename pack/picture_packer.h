@@ -62,6 +62,10 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
 // image of at most 65535 pixels a side.
 bool packedWhileRead(const PngHeader& header, const PackSettings& settings);
 
+// True when packRows is spared work by rows that come with their OKLab values:
+// in the dither modes, which measure each pixel against the colour it got.
+bool packRowsWantsLab(const PackSettings& settings);
+
 // Packs the picture whose rows come through `rows` exactly as packPicture packs
 // it whole, mapping each band as it comes with the first matcher, and takes
 // every band: `read` says how reading the picture ended. Errors as

@@ -145,13 +145,14 @@ PngPicture noisePicture(std::uint32_t width, std::uint32_t height, bool transpar
 Status packStreamed(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
                     std::uint32_t rowsRead, const Status& ending, std::vector<IndexedImage>& images,
                     PictureReport& report, Status& read) {
-  RowStream rows(picture.width, picture.height);
+  RowStream rows(picture.width, picture.height, packRowsWantsLab(settings));
   std::thread reader([&] {
     for (std::uint32_t row = 0; row < rowsRead;) {
-      const std::span<std::uint8_t> band = rows.emptyBand();
-      std::copy_n(picture.rgba.begin() + std::ptrdiff_t{4} * picture.width * row, band.size(),
-                  band.begin());
-      row += static_cast<std::uint32_t>(band.size() / (std::size_t{4} * picture.width));
+      const EmptyBand band = rows.emptyBand();
+      std::copy_n(picture.rgba.begin() + std::ptrdiff_t{4} * picture.width * row, band.rgba.size(),
+                  band.rgba.begin());
+      if (!band.lab.empty()) toOklab(band.rgba, band.lab);
+      row += static_cast<std::uint32_t>(band.rgba.size() / (std::size_t{4} * picture.width));
       rows.filled();
     }
     rows.end(ending);

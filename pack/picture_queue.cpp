@@ -9,18 +9,20 @@
 namespace zendrel {
 namespace {
 
-// Reads the picture's rows into `rows` a band at a time, then the rest of the
-// file, and ends the stream with how reading went; returns at once, leaving
-// the stream unended, when it is stopped.
+// Reads the picture's rows into `rows` a band at a time, with their OKLab
+// values where it carries them, then the rest of the file, and ends the
+// stream with how reading went; returns at once, leaving the stream unended,
+// when it is stopped.
 void readRows(PngFileReader& reader, RowStream& rows) {
   const std::size_t rowBytes = std::size_t{4} * rows.width();
   Status status;
   for (std::uint32_t row = 0; status.isOk() && row < rows.height();) {
-    const std::span<std::uint8_t> band = rows.emptyBand();
-    if (band.empty()) return;
-    status = reader.readRows(band);
+    const EmptyBand band = rows.emptyBand();
+    if (band.rgba.empty()) return;
+    status = reader.readRows(band.rgba);
+    if (!band.lab.empty()) toOklab(band.rgba, band.lab);
     if (status.isOk()) rows.filled();
-    row += static_cast<std::uint32_t>(band.size() / rowBytes);
+    row += static_cast<std::uint32_t>(band.rgba.size() / rowBytes);
   }
   if (status.isOk()) status = reader.finish();
   rows.end(status);
@@ -29,9 +31,10 @@ void readRows(PngFileReader& reader, RowStream& rows) {
 }  // namespace
 
 PictureQueue::PictureQueue(std::vector<std::string> paths,
-                           std::function<bool(const PngHeader&)> streamed)
+                           std::function<bool(const PngHeader&)> streamed, bool withLab)
     : paths_(std::move(paths)),
       streamed_(std::move(streamed)),
+      withLab_(withLab),
       worker_(startWorker([this] { readAll(); })) {}
 
 PictureQueue::~PictureQueue() {
@@ -78,7 +81,7 @@ Status PictureQueue::startStream(const PngHeader& header, Read& read) {
   read.picture.width = header.width;
   read.picture.height = header.height;
   try {
-    read.rows = std::make_shared<RowStream>(header.width, header.height);
+    read.rows = std::make_shared<RowStream>(header.width, header.height, withLab_);
     return Status::ok();
   } catch (const std::bad_alloc&) {
   }

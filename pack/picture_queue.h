@@ -23,8 +23,10 @@ class PictureQueue {
  public:
   // Starts reading the PNG pictures at `paths`, in order. A picture whose
   // header `streamed` says yes to (only pictures neither indexed nor
-  // interlaced) comes in bands of rows; any other is read whole first.
-  PictureQueue(std::vector<std::string> paths, std::function<bool(const PngHeader&)> streamed);
+  // interlaced) comes in bands of rows, with their OKLab values when
+  // `withLab`; any other is read whole first.
+  PictureQueue(std::vector<std::string> paths, std::function<bool(const PngHeader&)> streamed,
+               bool withLab);
   // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
   PictureQueue(const PictureQueue&) = delete;
@@ -52,6 +54,7 @@ class PictureQueue {
 
   std::vector<std::string> paths_;
   std::function<bool(const PngHeader&)> streamed_;
+  bool withLab_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Read> ready_;             // read and not yet taken

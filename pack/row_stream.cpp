@@ -16,11 +16,12 @@ std::uint32_t rowsPerBand(std::uint32_t width, std::uint32_t height) {
 
 }  // namespace
 
-RowStream::RowStream(std::uint32_t width, std::uint32_t height)
+RowStream::RowStream(std::uint32_t width, std::uint32_t height, bool withLab)
     : width_(width),
       height_(height),
       rowsPerBand_(rowsPerBand(width, height)),
       buffers_(std::size_t{kBuffers} * rowsPerBand_ * 4 * width),
+      labBuffers_(withLab ? std::size_t{kBuffers} * rowsPerBand_ * width : 0),
       bands_((std::uint64_t{height} + rowsPerBand_ - 1) / rowsPerBand_) {}
 
 std::uint32_t RowStream::bandRows(std::uint64_t band) const {
@@ -28,13 +29,15 @@ std::uint32_t RowStream::bandRows(std::uint64_t band) const {
       std::min<std::uint64_t>(rowsPerBand_, height_ - band * rowsPerBand_));
 }
 
-std::span<std::uint8_t> RowStream::buffer(std::uint64_t band) {
-  const std::size_t bytes = std::size_t{4} * width_ * rowsPerBand_;
-  return std::span(buffers_).subspan(band % kBuffers * bytes,
-                                     std::size_t{4} * width_ * bandRows(band));
+EmptyBand RowStream::buffer(std::uint64_t band) {
+  const std::size_t first = band % kBuffers * rowsPerBand_ * width_;
+  const std::size_t pixels = std::size_t{width_} * bandRows(band);
+  const std::span<Oklab> lab(labBuffers_);
+  return {std::span(buffers_).subspan(4 * first, 4 * pixels),
+          lab.empty() ? lab : lab.subspan(first, pixels)};
 }
 
-std::span<std::uint8_t> RowStream::emptyBand() {
+EmptyBand RowStream::emptyBand() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return stopped_ || filled_ - released_ < kBuffers; });
   if (stopped_ || filled_ == bands_) return {};
@@ -62,7 +65,9 @@ bool RowStream::next(RowBand& band) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return taken_ < filled_ || ended_; });
   if (taken_ == filled_) return false;
-  band = {buffer(taken_), static_cast<std::uint32_t>(taken_ * rowsPerBand_), bandRows(taken_)};
+  const EmptyBand buffers = buffer(taken_);
+  band = {buffers.rgba, buffers.lab, static_cast<std::uint32_t>(taken_ * rowsPerBand_),
+          bandRows(taken_)};
   ++taken_;
   return true;
 }

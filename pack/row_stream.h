@@ -10,23 +10,33 @@
 #include <span>
 #include <vector>
 
+#include "colour/oklab.h"
 #include "io/status.h"
 
 namespace zendrel {
 
 // A band of rows handed over: rows [first, first + rows) of the picture, 4
-// bytes a pixel.
+// bytes a pixel, and their OKLab values when the stream carries them.
 struct RowBand {
   std::span<const std::uint8_t> rgba;
+  std::span<const Oklab> lab;
   std::uint32_t first = 0;
   std::uint32_t rows = 0;
 };
 
+// A band to fill: room for its rows' pixels, and for their OKLab values when
+// the stream carries them (else empty).
+struct EmptyBand {
+  std::span<std::uint8_t> rgba;
+  std::span<Oklab> lab;
+};
+
 class RowStream {
  public:
-  // For a picture of `width` × `height` pixels, width at least 1. Throws
-  // bad_alloc when its buffers, some 1 MiB, cannot be had.
-  RowStream(std::uint32_t width, std::uint32_t height);
+  // For a picture of `width` × `height` pixels, width at least 1, carrying
+  // the OKLab values of the pixels as well when `withLab`. Throws bad_alloc
+  // when its buffers, some 1 MiB (4 MiB with OKLab values), cannot be had.
+  RowStream(std::uint32_t width, std::uint32_t height, bool withLab);
 
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
@@ -34,7 +44,7 @@ class RowStream {
   // The reading side. Waits for a free buffer and returns it, sized for the
   // next band's rows (at least one); empty once the stream is stopped or
   // every row was handed over.
-  std::span<std::uint8_t> emptyBand();
+  EmptyBand emptyBand();
   // Hands over the band emptyBand gave last, filled.
   void filled();
   // No more bands: `status` says how reading the picture ended. Once only.
@@ -57,12 +67,13 @@ class RowStream {
   static constexpr std::uint32_t kBuffers = 4;
 
   std::uint32_t bandRows(std::uint64_t band) const;
-  std::span<std::uint8_t> buffer(std::uint64_t band);
+  EmptyBand buffer(std::uint64_t band);
 
   const std::uint32_t width_;
   const std::uint32_t height_;
   const std::uint32_t rowsPerBand_;
   std::vector<std::uint8_t> buffers_;
+  std::vector<Oklab> labBuffers_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t bands_ = 0;     // how many bands the picture has
