@@ -321,22 +321,16 @@ class MapperOf final : public RowMapper {
 
   Status map(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
              std::span<std::uint8_t> indices) override {
-    const std::uint64_t rows = width_ == 0 ? 0 : indices.size() / width_;
-    if (rgba.size() % 4 != 0 || rgba.size() / 4 != indices.size() ||
-        rows * width_ != indices.size() || rows > height_ - y_ ||
-        (!lab.empty() && lab.size() != indices.size())) {
-      return Status::damaged("the rows hold " + std::to_string(rgba.size()) +
-                             " bytes of pixels and room for " + std::to_string(indices.size()) +
-                             " indices, but rows of " + std::to_string(width_) +
-                             " pixels take 4 bytes and one index a pixel, and " +
-                             counted(height_ - y_, "row is", "rows are") + " left");
-    }
-    if (refuseTransparent_) {
+    Status status = checkRows(rgba, lab, indices);
+    if (status.isOk() && refuseTransparent_) {
       const std::optional<std::string> where = firstTransparent(rgba, width_, y_);
-      if (where) return Status::damaged(*where + ", and no index was given for transparent pixels");
+      if (where)
+        status = Status::damaged(*where + ", and no index was given for transparent pixels");
     }
+    if (!status.isOk()) return status;
     try {
-      mapRows(rgba, lab, indices, static_cast<std::uint32_t>(rows));
+      mapRows(rgba, lab, indices,
+              width_ == 0 ? 0 : static_cast<std::uint32_t>(indices.size() / width_));
       return Status::ok();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -348,6 +342,26 @@ class MapperOf final : public RowMapper {
   MatchStatistics statistics() const override { return tally_.result(); }
 
  private:
+  // Damaged unless the spans hold whole rows, as many as are left at most, and
+  // as many OKLab values as pixels where they are given.
+  Status checkRows(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                   std::span<std::uint8_t> indices) const {
+    const std::uint64_t rows = width_ == 0 ? 0 : indices.size() / width_;
+    if (rgba.size() % 4 != 0 || rgba.size() / 4 != indices.size() ||
+        rows * width_ != indices.size() || rows > height_ - y_) {
+      return Status::damaged("the rows hold " + std::to_string(rgba.size()) +
+                             " bytes of pixels and room for " + std::to_string(indices.size()) +
+                             " indices, but rows of " + std::to_string(width_) +
+                             " pixels take 4 bytes and one index a pixel, and " +
+                             counted(height_ - y_, "row is", "rows are") + " left");
+    }
+    if (!lab.empty() && lab.size() != indices.size()) {
+      return Status::damaged("the rows hold " + std::to_string(lab.size()) + " OKLab values for " +
+                             std::to_string(indices.size()) + " pixels");
+    }
+    return Status::ok();
+  }
+
   void mapRows(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
                std::span<std::uint8_t> indices, std::uint32_t rows) {
     for (std::uint32_t y = 0; y < rows; ++y, ++y_) {
@@ -407,9 +421,13 @@ Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                            std::to_string(picture.height) +
                            " pixels take 4 bytes and one index each");
   }
+  if (!picture.lab.empty() && picture.lab.size() != pixels) {
+    return Status::damaged("the picture holds " + std::to_string(picture.lab.size()) +
+                           " OKLab values for " + std::to_string(pixels) + " pixels");
+  }
   std::unique_ptr<RowMapper> mapper;
   Status status = RowMapper::create(matcher, picture.width, picture.height, options, mapper);
-  if (status.isOk()) status = mapper->map(picture.rgba, indices);
+  if (status.isOk()) status = mapper->map(picture.rgba, picture.lab, indices);
   if (status.isOk()) statistics = mapper->statistics();
   return status;
 }

@@ -29,10 +29,13 @@ enum class Dither { None, FloydSteinberg, Ordered };
 
 // A picture of width × height pixels, row after row, 4 bytes a pixel: red,
 // green, blue, alpha. Alpha below 128 is transparent; the rest is opaque.
+// `lab` is empty, or holds the pixels' OKLab values as toOklab gives them,
+// which spares working them out.
 struct RgbaPicture {
   std::span<const std::uint8_t> rgba;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  std::span<const Oklab> lab = {};
 };
 
 struct MatchOptions {

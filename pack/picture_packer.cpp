@@ -58,14 +58,15 @@ Status checkTransparency(std::span<const std::uint8_t> rgba, std::uint32_t width
   return Status::ok();
 }
 
-// Copies the tile at column `x`, row `y` (in pixels) of `bytes`, a picture
-// of `width` pixels of `pixelSize` bytes each, into `tile`.
-void cutTile(const std::uint8_t* bytes, std::uint32_t width, std::uint32_t pixelSize,
-             std::uint32_t x, std::uint32_t y, TileSize size, std::uint8_t* tile) {
-  const std::size_t rowBytes = std::size_t{size.width} * pixelSize;
+// Copies the tile at column `x`, row `y` (in pixels) of `values`, a picture
+// of `width` pixels of `perPixel` values each, into `tile`.
+template <typename T>
+void cutTile(const T* values, std::uint32_t width, std::uint32_t perPixel, std::uint32_t x,
+             std::uint32_t y, TileSize size, T* tile) {
+  const std::size_t rowValues = std::size_t{size.width} * perPixel;
   for (std::uint32_t row = 0; row < size.height; ++row) {
-    const std::size_t from = (std::size_t{y + row} * width + x) * pixelSize;
-    std::memcpy(tile + row * rowBytes, bytes + from, rowBytes);
+    const std::size_t from = (std::size_t{y + row} * width + x) * perPixel;
+    std::copy_n(values + from, rowValues, tile + row * rowValues);
   }
 }
 
@@ -133,6 +134,10 @@ Status mapRows(PaletteMatcher& matcher, const PngPicture& picture, std::uint32_t
 // Pictures smaller than this are mapped in one thread: starting another would
 // cost more than it saves.
 constexpr std::uint64_t kParallelPixels = std::uint64_t{1} << 18;
+
+// A picture is packed while it is read only where a row of its tiles takes at
+// most this many bytes: the stream's buffers hold bands of whole rows of tiles.
+constexpr std::uint64_t kLargestTileRow = std::uint64_t{1} << 20;
 
 // Runs `half(matcher, part)` for parts 0 and 1, at once where there are two
 // matchers and `pixels` are many, and merges their statistics in that order.
@@ -215,9 +220,11 @@ class BandMapper {
   BandMapper(std::uint32_t width, std::uint32_t height, std::uint32_t middle)
       : width_(width), height_(height), middle_(middle) {}
 
+  // Sizes the image's indices and makes the mappers.
   Status start(PaletteMatcher& matcher, const MatchOptions& options, IndexedImage& image) {
+    Status status = sizeIndices(image, std::uint64_t{width_} * height_);
     indices_ = image.indices;
-    Status status = RowMapper::create(matcher, width_, middle_, options, parts_[0]);
+    if (status.isOk()) status = RowMapper::create(matcher, width_, middle_, options, parts_[0]);
     if (status.isOk())
       status = RowMapper::create(matcher, width_, height_ - middle_, options, parts_[1]);
     return status;
@@ -252,6 +259,87 @@ class BandMapper {
   std::span<std::uint8_t> indices_;
   std::unique_ptr<RowMapper> parts_[2];
 };
+
+// Maps a picture's tiles as their bands of rows come, each band whole rows of
+// tiles: tile k into images[k], its statistics into the first part's while k
+// is in the first half, as mapAllTiles maps them.
+class TileMapper {
+ public:
+  TileMapper(PaletteMatcher& matcher, const RowStream& rows, TileSize size,
+             const MatchOptions& options, std::vector<IndexedImage>& images)
+      : matcher_(matcher),
+        width_(rows.width()),
+        size_(size),
+        options_(options),
+        images_(images),
+        rgba_(std::size_t{4} * size.width * size.height),
+        lab_(std::size_t{size.width} * size.height) {
+    images_.assign(std::size_t{rows.width() / size.width} * (rows.height() / size.height),
+                   IndexedImage{size.width, size.height, {}});
+  }
+
+  // Maps the band's tiles, left to right, top to bottom.
+  Status map(const RowBand& band) {
+    Status status;
+    for (std::uint32_t y = 0; status.isOk() && y < band.rows; y += size_.height) {
+      for (std::uint32_t x = 0; status.isOk() && x < width_; x += size_.width)
+        status = mapTile(band, x, y);
+    }
+    return status;
+  }
+
+  // Both parts' statistics, added into `statistics` in order.
+  void addTo(MatchStatistics& statistics) const {
+    addStatistics(statistics, parts_[0]);
+    addStatistics(statistics, parts_[1]);
+  }
+
+ private:
+  Status mapTile(const RowBand& band, std::uint32_t x, std::uint32_t y) {
+    cutTile(band.rgba.data(), width_, 4, x, y, size_, rgba_.data());
+    RgbaPicture tile{rgba_, size_.width, size_.height};
+    if (!band.lab.empty()) {
+      cutTile(band.lab.data(), width_, 1, x, y, size_, lab_.data());
+      tile.lab = lab_;
+    }
+    MatchStatistics statistics;
+    const Status status =
+        mapToPalette(matcher_, tile, options_, images_[next_].indices, statistics);
+    addStatistics(parts_[next_ < images_.size() / 2 ? 0 : 1], statistics);
+    ++next_;
+    return status;
+  }
+
+  PaletteMatcher& matcher_;
+  std::uint32_t width_;
+  TileSize size_;
+  MatchOptions options_;
+  std::vector<IndexedImage>& images_;
+  std::vector<std::uint8_t> rgba_;
+  std::vector<Oklab> lab_;
+  std::size_t next_ = 0;  // the tile mapped next
+  MatchStatistics parts_[2];
+};
+
+// Takes every band of `rows`, mapping each with `mapper` while `status` and
+// all before are ok; `read` says how reading ended. The first transparent
+// pixel (where `asked` gives no index for it) comes before any other failure,
+// as in packPicture.
+template <typename Mapper>
+Status mapBands(RowStream& rows, const MatchOptions& asked, Mapper& mapper, Status status,
+                Status& read) {
+  Status transparency;
+  RowBand band;
+  while (rows.next(band)) {
+    if (transparency.isOk()) {
+      transparency = checkTransparency(band.rgba, rows.width(), band.first, asked);
+    }
+    if (status.isOk() && transparency.isOk()) status = mapper.map(band);
+    rows.release();
+  }
+  read = rows.finish();
+  return transparency.isOk() ? status : transparency;
+}
 
 }  // namespace
 
@@ -313,43 +401,47 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
   return Status::ok();
 }
 
-bool packedWhileRead(const PngHeader& header, const PackSettings& settings) {
-  return !settings.tile && !header.indexed && !header.interlaced && header.width <= kLargestSide &&
-         header.height <= kLargestSide &&
-         std::uint64_t{header.width} * header.height >= kParallelPixels;
-}
-
-bool packRowsWantsLab(const PackSettings& settings) {
-  return settings.match.dither != Dither::None;
+std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSettings& settings) {
+  const std::uint64_t pixels = std::uint64_t{header.width} * header.height;
+  if (header.indexed || header.interlaced || pixels < kParallelPixels) return std::nullopt;
+  const bool withLab = settings.match.dither != Dither::None;
+  if (!settings.tile) {
+    if (header.width > kLargestSide || header.height > kLargestSide) return std::nullopt;
+    return BandShape{1, withLab};
+  }
+  const TileSize size = *settings.tile;
+  if (header.width % size.width != 0 || header.height % size.height != 0 ||
+      std::uint64_t{4} * header.width * size.height > kLargestTileRow) {
+    return std::nullopt;
+  }
+  return BandShape{size.height, withLab};
 }
 
 Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
                 std::vector<IndexedImage>& images, PictureReport& report, Status& read) {
   MatchOptions options = settings.match;
   options.transparentIndex = options.transparentIndex.value_or(0);  // checked band by band
-  IndexedImage image{
-      static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}};
-  BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
-  Status status = sizeIndices(image, std::uint64_t{rows.width()} * rows.height());
-  if (status.isOk()) status = mapper.start(*matchers[0], options, image);
-  // The first transparent pixel comes before any other failure, as in
-  // packPicture, and reading's failure before all.
-  Status transparency;
-  RowBand band;
-  while (rows.next(band)) {
-    if (transparency.isOk()) {
-      transparency = checkTransparency(band.rgba, rows.width(), band.first, settings.match);
-    }
-    if (status.isOk() && transparency.isOk()) status = mapper.map(band);
-    rows.release();
+  std::vector<IndexedImage> packed;
+  MatchStatistics statistics;
+  Status status;
+  if (settings.tile) {
+    TileMapper mapper(*matchers[0], rows, *settings.tile, options, packed);
+    status = mapBands(rows, settings.match, mapper, Status::ok(), read);
+    mapper.addTo(statistics);
+  } else {
+    packed.push_back(
+        {static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}});
+    BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
+    status = mapper.start(*matchers[0], options, packed[0]);
+    status = mapBands(rows, settings.match, mapper, status, read);
+    if (status.isOk()) mapper.addTo(statistics);
   }
-  read = rows.finish();
-  if (!transparency.isOk()) status = transparency;
   if (!read.isOk() || !status.isOk()) return status;
   report = {};
-  report.images = 1;
-  mapper.addTo(report.statistics);
-  images.push_back(std::move(image));
+  report.images = packed.size();
+  report.statistics = statistics;
+  images.insert(images.end(), std::make_move_iterator(packed.begin()),
+                std::make_move_iterator(packed.end()));
   return Status::ok();
 }
 

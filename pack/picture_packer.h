@@ -57,14 +57,13 @@ bool hasSpritePalette(const PngPicture& picture);
 Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
                    std::vector<IndexedImage>& images, PictureReport& report);
 
-// True when a picture whose header is `header` is packed while it is read,
-// with packRows: a large picture, neither indexed nor interlaced, packed as one
-// image of at most 65535 pixels a side.
-bool packedWhileRead(const PngHeader& header, const PackSettings& settings);
-
-// True when packRows is spared work by rows that come with their OKLab values:
-// in the dither modes, which measure each pixel against the colour it got.
-bool packRowsWantsLab(const PackSettings& settings);
+// How a picture whose header is `header` comes to packRows, packed while it
+// is read; nothing when it is read whole first. A large picture neither
+// indexed nor interlaced is: packed whole, of at most 65535 pixels a side, in
+// bands of rows; cut into tiles that it holds a whole number of, in bands of
+// whole rows of tiles. Its rows come with their OKLab values in the dither
+// modes, which measure each pixel against the colour it got.
+std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSettings& settings);
 
 // Packs the picture whose rows come through `rows` exactly as packPicture packs
 // it whole, mapping each band as it comes with the first matcher, and takes

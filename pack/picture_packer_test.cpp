@@ -145,7 +145,8 @@ PngPicture noisePicture(std::uint32_t width, std::uint32_t height, bool transpar
 Status packStreamed(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
                     std::uint32_t rowsRead, const Status& ending, std::vector<IndexedImage>& images,
                     PictureReport& report, Status& read) {
-  RowStream rows(picture.width, picture.height, packRowsWantsLab(settings));
+  RowStream rows(picture.width, picture.height,
+                 packedWhileRead({picture.width, picture.height, false, false}, settings).value());
   std::thread reader([&] {
     for (std::uint32_t row = 0; row < rowsRead;) {
       const EmptyBand band = rows.emptyBand();
@@ -162,32 +163,38 @@ Status packStreamed(Matchers& matchers, const PngPicture& picture, const PackSet
   return status;
 }
 
-// Rows of 20000 pixels come three to a band, so that bands straddle the
-// middle row where the second part begins: the same image and report as the
-// whole picture's, in every mode.
+// Rows of 20000 pixels come three to a band, or a row of 7-row tiles, so
+// that bands straddle the middle row where the second part begins, and the
+// middle tile: the same images and report as the whole picture's, whole or in
+// tiles, in every mode.
 TEST_F(PicturePackerTest, PicturesPackedWhileReadAsWhole) {
   const PngPicture picture = noisePicture(20000, 21, true);
-  ASSERT_TRUE(packedWhileRead({20000, 21, false, false}, {}));
-  for (const Dither dither : {Dither::None, Dither::FloydSteinberg, Dither::Ordered}) {
-    const PackSettings settings{std::nullopt, {dither, 3}};
-    ASSERT_TRUE(pack(picture, settings).isOk());
-    std::vector<IndexedImage> streamed;
-    PictureReport streamedReport;
-    Status read;
-    ASSERT_TRUE(
-        packStreamed(matchers, picture, settings, 21, Status::ok(), streamed, streamedReport, read)
-            .isOk());
-    EXPECT_TRUE(read.isOk());
-    ASSERT_EQ(streamed.size(), 1u);
-    EXPECT_EQ(streamed[0].width, 20000);
-    EXPECT_EQ(streamed[0].indices, images[0].indices);
-    const MatchStatistics& got = streamedReport.statistics;
-    const MatchStatistics& want = report.statistics;
-    EXPECT_EQ(streamedReport.images, 1u);
-    EXPECT_EQ(got.transparentPixels, want.transparentPixels);
-    EXPECT_EQ(got.inexactPixels, want.inexactPixels);
-    EXPECT_EQ(got.meanDeltaE, want.meanDeltaE);
-    EXPECT_EQ(got.largestDeltaE, want.largestDeltaE);
+  for (const std::optional<TileSize> tile :
+       {std::optional<TileSize>{}, std::optional{TileSize{5000, 3}},
+        std::optional{TileSize{500, 7}}}) {
+    for (const Dither dither : {Dither::None, Dither::FloydSteinberg, Dither::Ordered}) {
+      const PackSettings settings{tile, {dither, 3}};
+      ASSERT_TRUE(pack(picture, settings).isOk());
+      std::vector<IndexedImage> streamed;
+      PictureReport streamedReport;
+      Status read;
+      ASSERT_TRUE(packStreamed(matchers, picture, settings, 21, Status::ok(), streamed,
+                               streamedReport, read)
+                      .isOk());
+      EXPECT_TRUE(read.isOk());
+      ASSERT_EQ(streamed.size(), images.size());
+      for (std::size_t k = 0; k < images.size(); ++k) {
+        ASSERT_EQ(streamed[k].width, images[k].width);
+        ASSERT_EQ(streamed[k].indices, images[k].indices) << "image " << k;
+      }
+      const MatchStatistics& got = streamedReport.statistics;
+      const MatchStatistics& want = report.statistics;
+      EXPECT_EQ(streamedReport.images, report.images);
+      EXPECT_EQ(got.transparentPixels, want.transparentPixels);
+      EXPECT_EQ(got.inexactPixels, want.inexactPixels);
+      EXPECT_EQ(got.meanDeltaE, want.meanDeltaE);
+      EXPECT_EQ(got.largestDeltaE, want.largestDeltaE);
+    }
   }
 }
 
@@ -211,8 +218,34 @@ TEST_F(PicturePackerTest, PicturesPackedWhileReadFailAsWhole) {
                                  streamedReport, read));
   EXPECT_EQ(read.detail(), "cut");
   EXPECT_TRUE(streamed.empty());
-  EXPECT_FALSE(packedWhileRead({20000, 21, false, true}, {}));
-  EXPECT_FALSE(packedWhileRead({20000, 21, false, false}, {TileSize{100, 1}, {}}));
+}
+
+// Only large pictures neither indexed nor interlaced are packed while they
+// are read, whole or in tiles they hold a whole number of, of rows that fit
+// the stream's bands.
+TEST(PackedWhileReadTest, LargePicturesThatCanBeCut) {
+  const struct {
+    PngHeader header;
+    std::optional<TileSize> tile;
+    std::uint32_t bandRows;  // 0 for read whole
+  } cases[] = {
+      {{20000, 21, false, false}, std::nullopt, 1},
+      {{20000, 21, true, false}, std::nullopt, 0},
+      {{20000, 21, false, true}, std::nullopt, 0},
+      {{500, 500, false, false}, std::nullopt, 0},  // fewer than 2^18 pixels
+      {{65536, 5, false, false}, std::nullopt, 0},
+      {{20000, 21, false, false}, TileSize{100, 7}, 7},
+      {{20000, 21, false, false}, TileSize{100, 2}, 0},
+      {{65536, 5, false, false}, TileSize{16, 5}, 0},  // a row of tiles past 1 MiB
+  };
+  for (const auto& c : cases) {
+    const std::optional<BandShape> shape = packedWhileRead(c.header, {c.tile, {}});
+    EXPECT_EQ(shape ? shape->rows : 0, c.bandRows) << c.header.width << " x " << c.header.height;
+  }
+  EXPECT_TRUE(packedWhileRead({20000, 21, false, false}, {std::nullopt, {Dither::Ordered, {}}})
+                  .value()
+                  .withLab);
+  EXPECT_FALSE(packedWhileRead({20000, 21, false, false}, {}).value().withLab);
 }
 
 }  // namespace

@@ -30,11 +30,9 @@ void readRows(PngFileReader& reader, RowStream& rows) {
 
 }  // namespace
 
-PictureQueue::PictureQueue(std::vector<std::string> paths,
-                           std::function<bool(const PngHeader&)> streamed, bool withLab)
+PictureQueue::PictureQueue(std::vector<std::string> paths, Streaming streaming)
     : paths_(std::move(paths)),
-      streamed_(std::move(streamed)),
-      withLab_(withLab),
+      howRead_(std::move(streaming)),
       worker_(startWorker([this] { readAll(); })) {}
 
 PictureQueue::~PictureQueue() {
@@ -64,9 +62,12 @@ void PictureQueue::readAll() {
     PngFileReader reader;
     Read read;
     read.status = reader.open(path);
-    const bool streamed = read.status.isOk() && streamed_(reader.header());
-    if (streamed) {
-      read.status = startStream(reader.header(), read);
+    const std::optional<BandShape> shape =
+        read.status.isOk() && !reader.header().indexed && !reader.header().interlaced
+            ? howRead_(reader.header())
+            : std::nullopt;
+    if (shape) {
+      read.status = startStream(reader.header(), *shape, read);
     } else if (read.status.isOk()) {
       read.status = reader.readPicture(read.picture);
     }
@@ -77,11 +78,11 @@ void PictureQueue::readAll() {
 }
 
 // Sets `read` up for a picture whose rows come in bands.
-Status PictureQueue::startStream(const PngHeader& header, Read& read) {
+Status PictureQueue::startStream(const PngHeader& header, BandShape shape, Read& read) {
   read.picture.width = header.width;
   read.picture.height = header.height;
   try {
-    read.rows = std::make_shared<RowStream>(header.width, header.height, withLab_);
+    read.rows = std::make_shared<RowStream>(header.width, header.height, shape);
     return Status::ok();
   } catch (const std::bad_alloc&) {
   }

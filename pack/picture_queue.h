@@ -21,12 +21,13 @@ namespace zendrel {
 
 class PictureQueue {
  public:
-  // Starts reading the PNG pictures at `paths`, in order. A picture whose
-  // header `streamed` says yes to (only pictures neither indexed nor
-  // interlaced) comes in bands of rows, with their OKLab values when
-  // `withLab`; any other is read whole first.
-  PictureQueue(std::vector<std::string> paths, std::function<bool(const PngHeader&)> streamed,
-               bool withLab);
+  // How a picture is read: in bands of this shape, or whole first when
+  // nothing. Only pictures neither indexed nor interlaced come in bands.
+  using Streaming = std::function<std::optional<BandShape>(const PngHeader&)>;
+
+  // Starts reading the PNG pictures at `paths`, in order, each as
+  // `streaming` says.
+  PictureQueue(std::vector<std::string> paths, Streaming streaming);
   // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
   PictureQueue(const PictureQueue&) = delete;
@@ -49,12 +50,11 @@ class PictureQueue {
   };
 
   void readAll();
-  Status startStream(const PngHeader& header, Read& read);
+  Status startStream(const PngHeader& header, BandShape shape, Read& read);
   bool handOver(Read read);
 
   std::vector<std::string> paths_;
-  std::function<bool(const PngHeader&)> streamed_;
-  bool withLab_;
+  Streaming howRead_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Read> ready_;             // read and not yet taken

@@ -9,19 +9,22 @@ namespace {
 // About this many bytes a band: a few bands fit in a core's own cache.
 constexpr std::size_t kBandBytes = std::size_t{256} << 10;
 
-std::uint32_t rowsPerBand(std::uint32_t width, std::uint32_t height) {
-  const std::size_t rows = kBandBytes / (std::size_t{4} * width);
-  return static_cast<std::uint32_t>(std::clamp<std::size_t>(rows, 1, std::max(height, 1u)));
+// As many rows as make kBandBytes, a multiple of `multiple` and at least
+// that, and no more than the picture has.
+std::uint32_t rowsPerBand(std::uint32_t width, std::uint32_t height, std::uint32_t multiple) {
+  const std::size_t rows = kBandBytes / (std::size_t{4} * width) / multiple * multiple;
+  return static_cast<std::uint32_t>(
+      std::min<std::size_t>(std::max<std::size_t>(rows, multiple), std::max(height, 1u)));
 }
 
 }  // namespace
 
-RowStream::RowStream(std::uint32_t width, std::uint32_t height, bool withLab)
+RowStream::RowStream(std::uint32_t width, std::uint32_t height, BandShape shape)
     : width_(width),
       height_(height),
-      rowsPerBand_(rowsPerBand(width, height)),
+      rowsPerBand_(rowsPerBand(width, height, shape.rows)),
       buffers_(std::size_t{kBuffers} * rowsPerBand_ * 4 * width),
-      labBuffers_(withLab ? std::size_t{kBuffers} * rowsPerBand_ * width : 0),
+      labBuffers_(shape.withLab ? std::size_t{kBuffers} * rowsPerBand_ * width : 0),
       bands_((std::uint64_t{height} + rowsPerBand_ - 1) / rowsPerBand_) {}
 
 std::uint32_t RowStream::bandRows(std::uint64_t band) const {

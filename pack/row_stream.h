@@ -31,12 +31,20 @@ struct EmptyBand {
   std::span<Oklab> lab;
 };
 
+// How a stream's bands are cut: each a multiple of `rows` rows high, of a
+// picture whose height is one too; with the pixels' OKLab values when
+// `withLab`.
+struct BandShape {
+  std::uint32_t rows = 1;
+  bool withLab = false;
+};
+
 class RowStream {
  public:
-  // For a picture of `width` × `height` pixels, width at least 1, carrying
-  // the OKLab values of the pixels as well when `withLab`. Throws bad_alloc
-  // when its buffers, some 1 MiB (4 MiB with OKLab values), cannot be had.
-  RowStream(std::uint32_t width, std::uint32_t height, bool withLab);
+  // For a picture of `width` × `height` pixels, width at least 1, in bands
+  // of `shape`. Throws bad_alloc when its buffers, four bands of some 256 KiB
+  // or `shape.rows` rows (4 times as much with OKLab values), cannot be had.
+  RowStream(std::uint32_t width, std::uint32_t height, BandShape shape);
 
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }

@@ -61,7 +61,7 @@ TEST(RowStreamTest, EveryRowComesOnceInOrder) {
     bool withLab;
   } cases[] = {{70000, 9, false}, {1000, 1000, true}, {1, 3, true}, {64, 0, false}};
   for (const auto& c : cases) {
-    RowStream stream(c.width, c.height, c.withLab);
+    RowStream stream(c.width, c.height, {1, c.withLab});
     std::thread reader([&] { fill(stream, c.height); });
     EXPECT_EQ(takeAll(stream, c.withLab), c.height) << c.width << " x " << c.height;
     EXPECT_TRUE(stream.finish().isOk());
@@ -70,7 +70,7 @@ TEST(RowStreamTest, EveryRowComesOnceInOrder) {
 }
 
 TEST(RowStreamTest, ReadingThatFailsEndsTheBandsWithItsStatus) {
-  RowStream stream(70000, 20, false);
+  RowStream stream(70000, 20, {});
   std::thread reader([&] { fill(stream, 11); });
   EXPECT_EQ(takeAll(stream, false), 11u);
   EXPECT_EQ(stream.finish().detail(), "cut");
@@ -79,7 +79,7 @@ TEST(RowStreamTest, ReadingThatFailsEndsTheBandsWithItsStatus) {
 
 // The mapping side may give up at any band: finish takes the rest unseen.
 TEST(RowStreamTest, FinishTakesTheBandsLeft) {
-  RowStream stream(70000, 50, false);
+  RowStream stream(70000, 50, {});
   std::thread reader([&] { fill(stream, 50); });
   RowBand band;
   ASSERT_TRUE(stream.next(band));
@@ -90,7 +90,7 @@ TEST(RowStreamTest, FinishTakesTheBandsLeft) {
 
 // A reader waiting for room, with no one to take its bands, stops.
 TEST(RowStreamTest, StopFreesAWaitingReader) {
-  RowStream stream(70000, 50, false);
+  RowStream stream(70000, 50, {});
   std::thread reader([&] { fill(stream, 50); });
   stream.stop();
   reader.join();

@@ -145,8 +145,7 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
   }
   const PackSettings settings{options.tile, {options.dither, options.transparent}};
   PictureQueue pictures(
-      paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); },
-      packRowsWantsLab(settings));
+      paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); });
   for (const ListedImage& image : listed) {
     if (image.isEmpty()) {
       images.push_back({image.width, image.height, {}});
