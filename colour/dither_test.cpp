@@ -313,11 +313,11 @@ TEST_F(DitherTest, RowMapperMapsBandsAsTheWholePicture) {
       std::vector<std::uint8_t> indices(whole.size());
       for (std::uint32_t first = 0; first < 29; first += band) {
         const std::size_t pixels = std::size_t{37} * std::min(band, 29 - first);
+        const std::size_t from = std::size_t{37} * first;
         const auto given =
-            first % 2 == 0 ? std::span(lab).subspan(37 * first, pixels) : std::span<Oklab>();
-        const Status status =
-            mapper->map(std::span(picture.rgba).subspan(4 * 37 * first, 4 * pixels), given,
-                        std::span(indices).subspan(37 * first, pixels));
+            first % 2 == 0 ? std::span(lab).subspan(from, pixels) : std::span<Oklab>();
+        const Status status = mapper->map(std::span(picture.rgba).subspan(4 * from, 4 * pixels),
+                                          given, std::span(indices).subspan(from, pixels));
         ASSERT_TRUE(status.isOk()) << status.detail();
       }
       EXPECT_EQ(indices, whole) << nameOf(dither) << ", bands of " << band;
@@ -337,8 +337,8 @@ TEST_F(DitherTest, RowMapperCountsRowsFromThePicturesFirst) {
   picture.set(2, 4, {}, 3);
   std::unique_ptr<RowMapper> mapper;
   ASSERT_TRUE(RowMapper::create(*matcher_, 4, 6, {}, mapper).isOk());
-  std::vector<std::uint8_t> indices(4 * 6);
-  const auto rows = [&](std::uint32_t first, std::uint32_t count) {
+  std::vector<std::uint8_t> indices(std::size_t{4} * 6);
+  const auto rows = [&](std::size_t first, std::size_t count) {
     return mapper->map(std::span(picture.rgba).subspan(16 * first, 16 * count),
                        std::span(indices).subspan(4 * first, 4 * count));
   };

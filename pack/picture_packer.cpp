@@ -145,8 +145,8 @@ template <typename Half>
 Status inHalves(Matchers& matchers, std::uint64_t pixels, MatchStatistics& statistics, Half half) {
   MatchStatistics parts[2];
   Status status[2];
-  PaletteMatcher& other = *matchers.back();
   if (matchers.size() > 1 && pixels >= kParallelPixels) {
+    PaletteMatcher& other = *matchers.back();
     inParallel([&] { status[0] = half(*matchers[0], 0, parts[0]); },
                [&] { status[1] = half(other, 1, parts[1]); });
   } else {
@@ -184,7 +184,7 @@ std::uint32_t middleRow(const MatchOptions& options, std::uint32_t height) {
 // Sizes `image`'s indices for its `pixels`, on huge pages where it can, which
 // fault in far fewer times.
 Status sizeIndices(IndexedImage& image, std::uint64_t pixels) {
-  const Status status = reserveRoom(image.indices, pixels, [&] {
+  Status status = reserveRoom(image.indices, pixels, [&] {
     return "the indices of " + std::to_string(pixels) + " pixels";
   });
   if (!status.isOk()) return status;
@@ -199,18 +199,18 @@ Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOption
                 IndexedImage& image, MatchStatistics& statistics) {
   const std::uint32_t middle = middleRow(options, picture.height);
   const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
-  const Status status = sizeIndices(image, pixels);
+  Status status = sizeIndices(image, pixels);
   if (!status.isOk()) return status;
-  return inHalves(
-      matchers, pixels, statistics, [&](PaletteMatcher& matcher, int part, auto& stats) {
-        const std::uint32_t first = part == 0 ? 0 : middle;
-        const std::uint32_t rows = part == 0 ? middle : picture.height - middle;
-        const auto band =
-            std::span(image.indices)
-                .subspan(std::size_t{first} * picture.width, std::size_t{rows} * picture.width);
-        return rows == 0 ? Status::ok()
-                         : mapRows(matcher, picture, first, rows, options, band, stats);
-      });
+  return inHalves(matchers, pixels, statistics,
+                  [&](PaletteMatcher& matcher, int part, auto& stats) {
+                    const std::uint32_t first = part == 0 ? 0 : middle;
+                    const std::uint32_t rows = part == 0 ? middle : picture.height - middle;
+                    const std::span<std::uint8_t> indices(image.indices);
+                    const std::size_t from = std::size_t{first} * picture.width;
+                    const auto band = indices.subspan(from, std::size_t{rows} * picture.width);
+                    return rows == 0 ? Status::ok()
+                                     : mapRows(matcher, picture, first, rows, options, band, stats);
+                  });
 }
 
 // Maps a picture's bands of rows as they come, with one mapper for the rows
@@ -220,11 +220,11 @@ class BandMapper {
   BandMapper(std::uint32_t width, std::uint32_t height, std::uint32_t middle)
       : width_(width), height_(height), middle_(middle) {}
 
-  // Sizes the image's indices and makes the mappers.
-  Status start(PaletteMatcher& matcher, const MatchOptions& options, IndexedImage& image) {
-    Status status = sizeIndices(image, std::uint64_t{width_} * height_);
-    indices_ = image.indices;
-    if (status.isOk()) status = RowMapper::create(matcher, width_, middle_, options, parts_[0]);
+  // Makes the mappers, which map into `indices`, one a pixel.
+  Status start(PaletteMatcher& matcher, const MatchOptions& options,
+               std::span<std::uint8_t> indices) {
+    indices_ = indices;
+    Status status = RowMapper::create(matcher, width_, middle_, options, parts_[0]);
     if (status.isOk())
       status = RowMapper::create(matcher, width_, height_ - middle_, options, parts_[1]);
     return status;
@@ -303,8 +303,7 @@ class TileMapper {
       tile.lab = lab_;
     }
     MatchStatistics statistics;
-    const Status status =
-        mapToPalette(matcher_, tile, options_, images_[next_].indices, statistics);
+    Status status = mapToPalette(matcher_, tile, options_, images_[next_].indices, statistics);
     addStatistics(parts_[next_ < images_.size() / 2 ? 0 : 1], statistics);
     ++next_;
     return status;
@@ -432,7 +431,8 @@ Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& setting
     packed.push_back(
         {static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}});
     BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
-    status = mapper.start(*matchers[0], options, packed[0]);
+    status = sizeIndices(packed[0], std::uint64_t{rows.width()} * rows.height());
+    if (status.isOk()) status = mapper.start(*matchers[0], options, packed[0].indices);
     status = mapBands(rows, settings.match, mapper, status, read);
     if (status.isOk()) mapper.addTo(statistics);
   }

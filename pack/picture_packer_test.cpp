@@ -26,6 +26,7 @@ PngPicture pictureOf(std::uint32_t width, std::uint32_t height, const std::vecto
 PngPicture withSpritePalette(std::uint32_t width, std::uint32_t height,
                              const std::vector<std::uint8_t>& indices) {
   std::vector<Rgb> colours;
+  colours.reserve(indices.size());
   for (std::uint8_t index : indices) colours.push_back(spriteColour(index));
   PngPicture picture = pictureOf(width, height, colours);
   picture.indices = indices;
@@ -158,7 +159,7 @@ Status packStreamed(Matchers& matchers, const PngPicture& picture, const PackSet
     }
     rows.end(ending);
   });
-  const Status status = packRows(matchers, rows, settings, images, report, read);
+  Status status = packRows(matchers, rows, settings, images, report, read);
   reader.join();
   return status;
 }

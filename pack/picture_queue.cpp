@@ -50,7 +50,7 @@ Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows)
   changed_.wait(lock, [this] { return ready_.has_value(); });
   picture = std::move(ready_->picture);
   rows = std::move(ready_->rows);
-  const Status status = ready_->status;
+  Status status = ready_->status;
   ready_.reset();
   lock.unlock();
   changed_.notify_all();

@@ -50,7 +50,7 @@ class PictureQueue {
   };
 
   void readAll();
-  Status startStream(const PngHeader& header, BandShape shape, Read& read);
+  static Status startStream(const PngHeader& header, BandShape shape, Read& read);
   bool handOver(Read read);
 
   std::vector<std::string> paths_;

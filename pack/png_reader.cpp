@@ -417,7 +417,7 @@ Status PngFileReader::open(const std::string& path, const PngLimits& limits) {
 
 Status PngFileReader::readPicture(PngPicture& picture) {
   PngPicture read;
-  const Status status = decodeRest(*decoder_, read);
+  Status status = decodeRest(*decoder_, read);
   if (status.isOk()) picture = std::move(read);
   return status;
 }

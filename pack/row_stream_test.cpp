@@ -25,7 +25,8 @@ void fill(RowStream& stream, std::uint32_t failAt) {
           rowByte(row + static_cast<std::uint32_t>(at / (4 * std::size_t{stream.width()})));
     }
     for (std::size_t at = 0; at < band.lab.size(); ++at) {
-      band.lab[at].lightness = static_cast<float>(row + at / stream.width());
+      band.lab[at].lightness =
+          static_cast<float>(row + static_cast<std::uint32_t>(at / stream.width()));
     }
     row += static_cast<std::uint32_t>(band.rgba.size() / (4 * std::size_t{stream.width()}));
     stream.filled();
