@@ -59,6 +59,7 @@ Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows)
 
 void PictureQueue::readAll() {
   for (const std::string& path : paths_) {
+    if (stopping()) return;
     PngFileReader reader;
     Read read;
     read.status = reader.open(path);
@@ -87,6 +88,11 @@ Status PictureQueue::startStream(const PngHeader& header, BandShape shape, Read&
   } catch (const std::bad_alloc&) {
   }
   return Status::noMemory("its rows need more memory than could be had");
+}
+
+bool PictureQueue::stopping() {
+  const std::lock_guard lock(mutex_);
+  return stopping_;
 }
 
 // Waits until the last picture was taken and makes `read` the next; false

@@ -52,6 +52,7 @@ class PictureQueue {
   void readAll();
   static Status startStream(const PngHeader& header, BandShape shape, Read& read);
   bool handOver(Read read);
+  bool stopping();
 
   std::vector<std::string> paths_;
   Streaming howRead_;
