@@ -1,6 +1,6 @@
 // Mapping a picture to palette indices row by row: each row's OKLab values are
-// worked out in one go, then its pixels are matched, dithered or not, and
-// measured against the colours they got.
+// worked out in one go (or taken as given), then its pixels are matched,
+// dithered or not, and measured against the colours they got.
 #include "colour/dither.h"
 
 #include <algorithm>

@@ -36,8 +36,8 @@ class PaletteMatcher {
   // Makes a matcher into `matcher`. It takes about 400 KiB at once, and reserves
   // room for the longest list every cell could have (7.3 MiB) and for
   // remembering every colour (16 MiB), of which only what is used is ever
-  // touched: some 60 KiB for all lists, and the pages, 8 cells each, where
-  // colours were remembered. noMemory when that cannot be had.
+  // touched: some 60 KiB for all lists, and the pages where colours were
+  // remembered. noMemory when that cannot be had.
   static Status create(std::unique_ptr<PaletteMatcher>& matcher);
 
   // The index of the palette colour nearest to `colour`. A palette colour

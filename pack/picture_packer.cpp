@@ -2,7 +2,6 @@
 #include "pack/picture_packer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <string>
 #include <thread>
@@ -340,6 +339,39 @@ Status mapBands(RowStream& rows, const MatchOptions& asked, Mapper& mapper, Stat
   return transparency.isOk() ? status : transparency;
 }
 
+// The options pictures are mapped with once none of their pixels is known to
+// be transparent without an index for it.
+MatchOptions mappingOptions(const MatchOptions& asked) {
+  MatchOptions options = asked;
+  options.transparentIndex = options.transparentIndex.value_or(0);
+  return options;
+}
+
+// Maps a picture that comes in bands of rows as one image, into `packed`.
+Status mapWholeRows(PaletteMatcher& matcher, RowStream& rows, const MatchOptions& asked,
+                    std::vector<IndexedImage>& packed, MatchStatistics& statistics, Status& read) {
+  const MatchOptions options = mappingOptions(asked);
+  packed.push_back(
+      {static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}});
+  BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
+  Status status = sizeIndices(packed[0], std::uint64_t{rows.width()} * rows.height());
+  if (status.isOk()) status = mapper.start(matcher, options, packed[0].indices);
+  status = mapBands(rows, asked, mapper, status, read);
+  if (status.isOk()) mapper.addTo(statistics);
+  return status;
+}
+
+// Maps a picture that comes in bands of whole rows of tiles, one image a
+// tile, into `packed`.
+Status mapTileRows(PaletteMatcher& matcher, RowStream& rows, TileSize size,
+                   const MatchOptions& asked, std::vector<IndexedImage>& packed,
+                   MatchStatistics& statistics, Status& read) {
+  TileMapper mapper(matcher, rows, size, mappingOptions(asked), packed);
+  Status status = mapBands(rows, asked, mapper, Status::ok(), read);
+  mapper.addTo(statistics);
+  return status;
+}
+
 }  // namespace
 
 bool hasSpritePalette(const PngPicture& picture) {
@@ -377,8 +409,7 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
   Status status = imageSize(picture, settings, size);
   if (status.isOk()) status = checkTransparency(picture.rgba, picture.width, 0, settings.match);
   if (!status.isOk()) return status;
-  MatchOptions options = settings.match;
-  options.transparentIndex = options.transparentIndex.value_or(0);  // checked: none is transparent
+  const MatchOptions options = mappingOptions(settings.match);  // checked: none is transparent
   report = {};
   report.paletteKept = hasSpritePalette(picture);
   const std::vector<Tile> tiles = tilesOf(picture, size);
@@ -416,26 +447,14 @@ std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSett
   return BandShape{size.height, withLab};
 }
 
-Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
+Status packRows(const Matchers& matchers, RowStream& rows, const PackSettings& settings,
                 std::vector<IndexedImage>& images, PictureReport& report, Status& read) {
-  MatchOptions options = settings.match;
-  options.transparentIndex = options.transparentIndex.value_or(0);  // checked band by band
   std::vector<IndexedImage> packed;
   MatchStatistics statistics;
-  Status status;
-  if (settings.tile) {
-    TileMapper mapper(*matchers[0], rows, *settings.tile, options, packed);
-    status = mapBands(rows, settings.match, mapper, Status::ok(), read);
-    mapper.addTo(statistics);
-  } else {
-    packed.push_back(
-        {static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}});
-    BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
-    status = sizeIndices(packed[0], std::uint64_t{rows.width()} * rows.height());
-    if (status.isOk()) status = mapper.start(*matchers[0], options, packed[0].indices);
-    status = mapBands(rows, settings.match, mapper, status, read);
-    if (status.isOk()) mapper.addTo(statistics);
-  }
+  Status status = settings.tile
+                      ? mapTileRows(*matchers[0], rows, *settings.tile, settings.match, packed,
+                                    statistics, read)
+                      : mapWholeRows(*matchers[0], rows, settings.match, packed, statistics, read);
   if (!read.isOk() || !status.isOk()) return status;
   report = {};
   report.images = packed.size();

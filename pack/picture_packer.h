@@ -69,7 +69,7 @@ std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSett
 // it whole, mapping each band as it comes with the first matcher, and takes
 // every band: `read` says how reading the picture ended. Errors as
 // packPicture's; when reading failed, nothing is appended either.
-Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
+Status packRows(const Matchers& matchers, RowStream& rows, const PackSettings& settings,
                 std::vector<IndexedImage>& images, PictureReport& report, Status& read);
 
 // Adds the statistics of `more` pixels into `into`.
