@@ -20,8 +20,9 @@ void readRows(PngFileReader& reader, RowStream& rows) {
     const EmptyBand band = rows.emptyBand();
     if (band.rgba.empty()) return;
     status = reader.readRows(band.rgba);
+    if (!status.isOk()) break;
     if (!band.lab.empty()) toOklab(band.rgba, band.lab);
-    if (status.isOk()) rows.filled();
+    rows.filled();
     row += static_cast<std::uint32_t>(band.rgba.size() / rowBytes);
   }
   if (status.isOk()) status = reader.finish();
