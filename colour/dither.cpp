@@ -1,6 +1,6 @@
 // Mapping a picture to palette indices row by row: each row's OKLab values are
-// worked out in one go, then its pixels are matched, dithered or not, and
-// measured against the colours they got.
+// worked out in one go (or taken as given), then its pixels are matched,
+// dithered or not, and measured against the colours they got.
 #include "colour/dither.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "io/allocation.h"
+#include "io/counted.h"
 
 namespace zendrel {
 namespace {
@@ -22,14 +23,16 @@ bool transparent(const std::uint8_t* pixel) { return pixel[3] < kOpaqueAlpha; }
 
 Rgb colourAt(const std::uint8_t* pixel) { return {pixel[0], pixel[1], pixel[2]}; }
 
-// The first transparent pixel's position and alpha, in words, or nothing.
-std::optional<std::string> firstTransparent(const RgbaPicture& picture) {
-  for (std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4) {
-    if (!transparent(&picture.rgba[at])) continue;
+// The first transparent pixel's position and alpha, in words, or nothing:
+// `rgba` holds rows of `width` pixels from row `firstRow` on.
+std::optional<std::string> firstTransparent(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                            std::uint32_t firstRow) {
+  for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
+    if (!transparent(&rgba[at])) continue;
     const std::size_t pixel = at / 4;
-    return "pixel " + std::to_string(pixel % picture.width) + ", " +
-           std::to_string(pixel / picture.width) + " is transparent (alpha " +
-           std::to_string(picture.rgba[at + 3]) + ")";
+    return "pixel " + std::to_string(pixel % width) + ", " +
+           std::to_string(firstRow + pixel / width) + " is transparent (alpha " +
+           std::to_string(rgba[at + 3]) + ")";
   }
   return std::nullopt;
 }
@@ -81,11 +84,15 @@ class Distances {
  public:
   Distances(const PaletteMatcher& matcher, std::uint32_t width) : matcher_(matcher), lab_(width) {}
 
-  void measure(std::span<const std::uint8_t> rgba, std::span<const std::uint8_t> indices,
-               std::span<float> distances) {
-    toOklab(rgba, lab_);
+  // `lab` holds the pixels' OKLab values, or is empty to have them worked out.
+  void measure(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+               std::span<const std::uint8_t> indices, std::span<float> distances) {
+    if (lab.empty()) {
+      toOklab(rgba, lab_);
+      lab = lab_;
+    }
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      distances[x] = std::sqrt(squaredDistance(lab_[x], matcher_.oklabOf(indices[x])));
+      distances[x] = std::sqrt(squaredDistance(lab[x], matcher_.oklabOf(indices[x])));
     }
   }
 
@@ -94,14 +101,33 @@ class Distances {
   std::vector<Oklab> lab_;
 };
 
+// Where a pixel's index does not depend on dithering: a transparent pixel
+// takes the transparent index, a palette colour its own.
+class Settled {
+ public:
+  Settled(const PaletteMatcher& matcher, std::uint8_t transparentIndex)
+      : matcher_(matcher), transparentIndex_(transparentIndex) {}
+
+  std::optional<std::uint8_t> operator()(const std::uint8_t* pixel) const {
+    if (transparent(pixel)) return transparentIndex_;
+    return matcher_.exactIndex(colourAt(pixel));
+  }
+
+  std::uint8_t transparentIndex() const { return transparentIndex_; }
+
+ private:
+  const PaletteMatcher& matcher_;
+  std::uint8_t transparentIndex_;
+};
+
 // Each pixel matched on its own.
 class PlainRows {
  public:
-  PlainRows(PaletteMatcher& matcher, std::uint8_t transparentIndex)
-      : matcher_(matcher), transparentIndex_(transparentIndex) {}
+  PlainRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t /*width*/)
+      : matcher_(matcher), transparentIndex_(settled.transparentIndex()) {}
 
-  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-           std::span<float> distances) {
+  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
+           std::span<std::uint8_t> indices, std::span<float> distances) {
     matcher_.nearestWithDistances(rgba, indices, distances);
     for (std::size_t x = 0; x < indices.size(); ++x) {
       if (transparent(&rgba[4 * x])) indices[x] = transparentIndex_;
@@ -142,23 +168,6 @@ std::uint8_t shifted(std::uint8_t level, int offset) {
   return static_cast<std::uint8_t>(std::clamp(level + offset, 0, 255));
 }
 
-// Where a pixel's index does not depend on dithering: a transparent pixel
-// takes the transparent index, a palette colour its own.
-class Settled {
- public:
-  Settled(const PaletteMatcher& matcher, std::uint8_t transparentIndex)
-      : matcher_(matcher), transparentIndex_(transparentIndex) {}
-
-  std::optional<std::uint8_t> operator()(const std::uint8_t* pixel) const {
-    if (transparent(pixel)) return transparentIndex_;
-    return matcher_.exactIndex(colourAt(pixel));
-  }
-
- private:
-  const PaletteMatcher& matcher_;
-  std::uint8_t transparentIndex_;
-};
-
 // The threshold pattern added to each pixel that is not settled, the sum
 // matched.
 class OrderedRows {
@@ -170,8 +179,8 @@ class OrderedRows {
         lab_(width),
         distances_(matcher, width) {}
 
-  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-           std::span<float> distances) {
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+           std::span<std::uint8_t> indices, std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       for (std::size_t c = 0; c < 3; ++c) {
         rgba_[4 * x + c] = shifted(rgba[4 * x + c], orderedOffset(x, y));
@@ -182,7 +191,7 @@ class OrderedRows {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       indices[x] = settled_(&rgba[4 * x]).value_or(indices[x]);
     }
-    distances_.measure(rgba, indices, distances);
+    distances_.measure(rgba, lab, indices, distances);
   }
 
  private:
@@ -221,20 +230,20 @@ class DiffusionRows {
 
   // What does not depend on the error first, for the whole row; then even
   // rows run left to right, odd rows right to left.
-  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-           std::span<float> distances) {
+  void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+           std::span<std::uint8_t> indices, std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
       light_[x] = lightOf(colourAt(&rgba[4 * x]));
       fixed_[x] = settled_(&rgba[4 * x]);
     }
-    const bool rightward = y % 2 == 0;
-    for (std::size_t step = 0; step < indices.size(); ++step) {
-      const std::size_t x = rightward ? step : indices.size() - 1 - step;
-      indices[x] = fixed_[x] ? *fixed_[x] : diffused(x, rightward ? 1 : -1);
+    if (y % 2 == 0) {
+      scan<1>(indices);
+    } else {
+      scan<-1>(indices);
     }
     std::swap(current_, next_);
     std::fill(next_.begin(), next_.end(), Light{});
-    distances_.measure(rgba, indices, distances);
+    distances_.measure(rgba, lab, indices, distances);
   }
 
  private:
@@ -242,31 +251,47 @@ class DiffusionRows {
     return {levels_.linear(colour.red), levels_.linear(colour.green), levels_.linear(colour.blue)};
   }
 
-  // Error slots are one to the right of their pixel, so that the pixels
-  // beyond either edge have slots too.
-  std::uint8_t diffused(std::size_t x, int direction) {
-    Light wanted{};
-    for (std::size_t c = 0; c < 3; ++c) {
-      wanted[c] = std::clamp(light_[x][c] + current_[x + 1][c], 0.0f, 1.0f);
+  // One row in the direction kStep. Error slots are one to the right of their
+  // pixel, so that the pixels beyond either edge have slots too. The error a
+  // pixel receives from the one before it in the row is carried to it in
+  // `received` rather than through current_, which it alone would read.
+  template <int kStep>
+  void scan(std::span<std::uint8_t> indices) {
+    const std::size_t width = indices.size();
+    std::size_t slot = kStep > 0 ? 1 : width;
+    Light received = current_[slot];
+    for (std::size_t step = 0; step < width; ++step, slot += kStep) {
+      const std::size_t x = slot - 1;
+      const Light& ahead = current_[slot + kStep];
+      if (fixed_[x]) {
+        indices[x] = *fixed_[x];
+        received = ahead;
+        continue;
+      }
+      Light wanted{};
+      for (std::size_t c = 0; c < 3; ++c) {
+        wanted[c] = std::min(std::max(light_[x][c] + received[c], 0.0f), 1.0f);
+      }
+      indices[x] = matcher_.nearest(
+          {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
+      received = diffuse<kStep>(slot, wanted, paletteLight_[indices[x]], ahead);
     }
-    const std::uint8_t index = matcher_.nearest(
-        {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
-    diffuse(x + 1, direction, wanted, paletteLight_[index]);
-    return index;
   }
 
-  // Passes on what `wanted` lacks of `got`: 7/16 to the next pixel in the row,
-  // 3/16, 5/16 and 1/16 to the pixels behind, below and ahead in the next row.
-  void diffuse(std::size_t slot, int direction, const Light& wanted, const Light& got) {
-    const std::size_t ahead = direction > 0 ? slot + 1 : slot - 1;
-    const std::size_t behind = direction > 0 ? slot - 1 : slot + 1;
+  // Passes on what `wanted` lacks of `got`: 3/16, 5/16 and 1/16 to the pixels
+  // behind, below and ahead in the next row; returns what the next pixel in
+  // the row receives, `ahead` (its error slot) plus 7/16.
+  template <int kStep>
+  Light diffuse(std::size_t slot, const Light& wanted, const Light& got, const Light& ahead) {
+    Light received{};
     for (std::size_t c = 0; c < 3; ++c) {
       const float error = wanted[c] - got[c];
-      current_[ahead][c] += error * (7.0f / 16);
-      next_[behind][c] += error * (3.0f / 16);
+      received[c] = ahead[c] + error * (7.0f / 16);
+      next_[slot - kStep][c] += error * (3.0f / 16);
       next_[slot][c] += error * (5.0f / 16);
-      next_[ahead][c] += error * (1.0f / 16);
+      next_[slot + kStep][c] += error * (1.0f / 16);
     }
+    return received;
   }
 
   PaletteMatcher& matcher_;
@@ -280,39 +305,109 @@ class DiffusionRows {
   Distances distances_;
 };
 
-// Maps the picture row by row with `rows`, and tallies each row.
+// A RowMapper that maps each row with a `Rows` and tallies it.
 template <typename Rows>
-MatchStatistics mapRows(Rows& rows, const PaletteMatcher& matcher, const RgbaPicture& picture,
-                        std::span<std::uint8_t> indices) {
-  Tally tally(matcher);
-  std::vector<float> distances(picture.width);
-  for (std::uint32_t y = 0; y < picture.height; ++y) {
-    const std::size_t first = std::size_t{y} * picture.width;
-    const auto rgba = picture.rgba.subspan(4 * first, 4 * std::size_t{picture.width});
-    const auto row = indices.subspan(first, picture.width);
-    rows.map(y, rgba, row, distances);
-    tally.addRow(rgba, row, distances);
-  }
-  return tally.result();
-}
+class MapperOf final : public RowMapper {
+ public:
+  MapperOf(PaletteMatcher& matcher, std::uint32_t width, std::uint32_t height,
+           const MatchOptions& options)
+      : width_(width),
+        height_(height),
+        refuseTransparent_(!options.transparentIndex),
+        settled_(matcher, options.transparentIndex.value_or(0)),
+        rows_(matcher, settled_, width),
+        tally_(matcher),
+        distances_(width) {}
 
-MatchStatistics mapWith(PaletteMatcher& matcher, const RgbaPicture& picture,
-                        const MatchOptions& options, std::span<std::uint8_t> indices) {
-  const std::uint8_t transparentIndex = options.transparentIndex.value_or(0);
-  const Settled settled(matcher, transparentIndex);
+  Status map(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+             std::span<std::uint8_t> indices) override {
+    Status status = checkRows(rgba, lab, indices);
+    if (status.isOk() && refuseTransparent_) {
+      const std::optional<std::string> where = firstTransparent(rgba, width_, y_);
+      if (where)
+        status = Status::damaged(*where + ", and no index was given for transparent pixels");
+    }
+    if (!status.isOk()) return status;
+    try {
+      mapRows(rgba, lab, indices,
+              width_ == 0 ? 0 : static_cast<std::uint32_t>(indices.size() / width_));
+      return Status::ok();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return Status::noMemory("the rows of " + std::to_string(std::uint64_t{width_} * height_) +
+                            " pixels being mapped need more memory than could be had");
+  }
+
+  MatchStatistics statistics() const override { return tally_.result(); }
+
+ private:
+  // Damaged unless the spans hold whole rows, as many as are left at most, and
+  // as many OKLab values as pixels where they are given.
+  Status checkRows(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                   std::span<std::uint8_t> indices) const {
+    const std::uint64_t rows = width_ == 0 ? 0 : indices.size() / width_;
+    if (rgba.size() % 4 != 0 || rgba.size() / 4 != indices.size() ||
+        rows * width_ != indices.size() || rows > height_ - y_) {
+      return Status::damaged("the rows hold " + std::to_string(rgba.size()) +
+                             " bytes of pixels and room for " + std::to_string(indices.size()) +
+                             " indices, but rows of " + std::to_string(width_) +
+                             " pixels take 4 bytes and one index a pixel, and " +
+                             counted(height_ - y_, "row is", "rows are") + " left");
+    }
+    if (!lab.empty() && lab.size() != indices.size()) {
+      return Status::damaged("the rows hold " + std::to_string(lab.size()) + " OKLab values for " +
+                             std::to_string(indices.size()) + " pixels");
+    }
+    return Status::ok();
+  }
+
+  void mapRows(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+               std::span<std::uint8_t> indices, std::uint32_t rows) {
+    for (std::uint32_t y = 0; y < rows; ++y, ++y_) {
+      const std::size_t first = std::size_t{y} * width_;
+      const auto pixels = rgba.subspan(4 * first, 4 * std::size_t{width_});
+      const auto row = indices.subspan(first, width_);
+      rows_.map(y_, pixels, lab.empty() ? lab : lab.subspan(first, width_), row, distances_);
+      tally_.addRow(pixels, row, distances_);
+    }
+  }
+
+  const std::uint32_t width_;
+  const std::uint32_t height_;
+  const bool refuseTransparent_;
+  const Settled settled_;
+  Rows rows_;
+  Tally tally_;
+  std::vector<float> distances_;
+  std::uint32_t y_ = 0;  // the picture's row mapped next
+};
+
+// The mapper for `options`' dither mode.
+std::unique_ptr<RowMapper> mapperFor(PaletteMatcher& matcher, std::uint32_t width,
+                                     std::uint32_t height, const MatchOptions& options) {
   if (options.dither == Dither::FloydSteinberg) {
-    DiffusionRows rows(matcher, settled, picture.width);
-    return mapRows(rows, matcher, picture, indices);
+    return std::make_unique<MapperOf<DiffusionRows>>(matcher, width, height, options);
   }
   if (options.dither == Dither::Ordered) {
-    OrderedRows rows(matcher, settled, picture.width);
-    return mapRows(rows, matcher, picture, indices);
+    return std::make_unique<MapperOf<OrderedRows>>(matcher, width, height, options);
   }
-  PlainRows rows(matcher, transparentIndex);
-  return mapRows(rows, matcher, picture, indices);
+  return std::make_unique<MapperOf<PlainRows>>(matcher, width, height, options);
 }
 
 }  // namespace
+
+Status RowMapper::create(PaletteMatcher& matcher, std::uint32_t width, std::uint32_t height,
+                         const MatchOptions& options, std::unique_ptr<RowMapper>& mapper) {
+  try {
+    mapper = mapperFor(matcher, width, height, options);
+    return Status::ok();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return Status::noMemory("the rows of " + std::to_string(std::uint64_t{width} * height) +
+                          " pixels being mapped need more memory than could be had");
+}
 
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                     const MatchOptions& options, std::span<std::uint8_t> indices,
@@ -326,18 +421,15 @@ Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                            std::to_string(picture.height) +
                            " pixels take 4 bytes and one index each");
   }
-  if (!options.transparentIndex) {
-    const std::optional<std::string> where = firstTransparent(picture);
-    if (where) return Status::damaged(*where + ", and no index was given for transparent pixels");
+  if (!picture.lab.empty() && picture.lab.size() != pixels) {
+    return Status::damaged("the picture holds " + std::to_string(picture.lab.size()) +
+                           " OKLab values for " + std::to_string(pixels) + " pixels");
   }
-  try {
-    statistics = mapWith(matcher, picture, options, indices);
-    return Status::ok();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return Status::noMemory("the rows of " + std::to_string(pixels) +
-                          " pixels being mapped need more memory than could be had");
+  std::unique_ptr<RowMapper> mapper;
+  Status status = RowMapper::create(matcher, picture.width, picture.height, options, mapper);
+  if (status.isOk()) status = mapper->map(picture.rgba, picture.lab, indices);
+  if (status.isOk()) statistics = mapper->statistics();
+  return status;
 }
 
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,

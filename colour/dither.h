@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,10 +29,13 @@ enum class Dither { None, FloydSteinberg, Ordered };
 
 // A picture of width × height pixels, row after row, 4 bytes a pixel: red,
 // green, blue, alpha. Alpha below 128 is transparent; the rest is opaque.
+// `lab` is empty, or holds the pixels' OKLab values as toOklab gives them,
+// which spares working them out.
 struct RgbaPicture {
   std::span<const std::uint8_t> rgba;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  std::span<const Oklab> lab = {};
 };
 
 struct MatchOptions {
@@ -70,5 +74,33 @@ Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,
                     const MatchOptions& options, std::span<std::uint8_t> indices,
                     MatchStatistics& statistics);
+
+// Maps a picture a band of rows at a time, top to bottom, exactly as
+// mapToPalette maps it whole: for pictures whose rows come a few at a time.
+// While it maps, no other thread may use its matcher.
+class RowMapper {
+ public:
+  // A mapper for a picture of `width` × `height` pixels into `mapper`;
+  // noMemory when its rows cannot be had.
+  static Status create(PaletteMatcher& matcher, std::uint32_t width, std::uint32_t height,
+                       const MatchOptions& options, std::unique_ptr<RowMapper>& mapper);
+  virtual ~RowMapper() = default;
+
+  // Maps the picture's next rows, whole rows of 4 bytes a pixel in `rgba`,
+  // into `indices`, one byte a pixel. `lab` is empty, or holds the pixels'
+  // OKLab values as toOklab gives them, which spares working them out. Errors
+  // as mapToPalette's, the detail counting rows from the picture's first:
+  // damaged when the sizes disagree or the rows run past the picture's last.
+  virtual Status map(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                     std::span<std::uint8_t> indices) = 0;
+  Status map(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices) {
+    return map(rgba, {}, indices);
+  }
+  // How far the indices of the rows mapped so far lie from their pixels.
+  virtual MatchStatistics statistics() const = 0;
+
+ protected:
+  RowMapper() = default;
+};
 
 }  // namespace zendrel

@@ -292,6 +292,68 @@ TEST_F(DitherTest, EmptyPicture) {
   EXPECT_EQ(statistics_.meanDeltaE, 0);
 }
 
+// Bands of any height give the indices and statistics of the whole picture,
+// in every mode, with the pixels' OKLab values given or not: error diffusion
+// and the ordered pattern go on across bands.
+TEST_F(DitherTest, RowMapperMapsBandsAsTheWholePicture) {
+  Picture picture(37, 29);
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    for (std::uint32_t x = 0; x < picture.width; ++x) {
+      picture.set(x, y, randomColour(random_), (x * y) % 11 == 5 ? 0 : 255);
+    }
+  }
+  std::vector<Oklab> lab(std::size_t{37} * 29);
+  toOklab(picture.rgba, lab);
+  for (const Dither dither : kModes) {
+    const std::vector<std::uint8_t> whole = map(picture, dither, 9);
+    const MatchStatistics wholeStatistics = statistics_;
+    for (const std::uint32_t band : {1u, 2u, 8u, 28u, 29u}) {
+      std::unique_ptr<RowMapper> mapper;
+      ASSERT_TRUE(RowMapper::create(*matcher_, 37, 29, {dither, 9}, mapper).isOk());
+      std::vector<std::uint8_t> indices(whole.size());
+      for (std::uint32_t first = 0; first < 29; first += band) {
+        const std::size_t pixels = std::size_t{37} * std::min(band, 29 - first);
+        const std::size_t from = std::size_t{37} * first;
+        const auto given =
+            first % 2 == 0 ? std::span(lab).subspan(from, pixels) : std::span<Oklab>();
+        const Status status = mapper->map(std::span(picture.rgba).subspan(4 * from, 4 * pixels),
+                                          given, std::span(indices).subspan(from, pixels));
+        ASSERT_TRUE(status.isOk()) << status.detail();
+      }
+      EXPECT_EQ(indices, whole) << nameOf(dither) << ", bands of " << band;
+      const MatchStatistics statistics = mapper->statistics();
+      EXPECT_EQ(statistics.transparentPixels, wholeStatistics.transparentPixels);
+      EXPECT_EQ(statistics.inexactPixels, wholeStatistics.inexactPixels);
+      EXPECT_EQ(statistics.meanDeltaE, wholeStatistics.meanDeltaE);
+      EXPECT_EQ(statistics.largestDeltaE, wholeStatistics.largestDeltaE);
+    }
+  }
+}
+
+// A transparent pixel is named by its row in the picture, whatever band it
+// comes in; rows past the picture's last are refused.
+TEST_F(DitherTest, RowMapperCountsRowsFromThePicturesFirst) {
+  Picture picture(4, 6, {10, 20, 30});
+  picture.set(2, 4, {}, 3);
+  std::unique_ptr<RowMapper> mapper;
+  ASSERT_TRUE(RowMapper::create(*matcher_, 4, 6, {}, mapper).isOk());
+  std::vector<std::uint8_t> indices(std::size_t{4} * 6);
+  const auto rows = [&](std::size_t first, std::size_t count) {
+    return mapper->map(std::span(picture.rgba).subspan(16 * first, 16 * count),
+                       std::span(indices).subspan(4 * first, 4 * count));
+  };
+  ASSERT_TRUE(rows(0, 3).isOk());
+  EXPECT_EQ(rows(3, 3).detail(),
+            "pixel 2, 4 is transparent (alpha 3), and no index was given for transparent pixels");
+  picture.set(2, 4, {}, 255);
+  ASSERT_TRUE(rows(3, 2).isOk());
+  const Status status = rows(4, 2);
+  EXPECT_EQ(status.code(), Status::Code::Damaged);
+  EXPECT_EQ(status.detail(),
+            "the rows hold 32 bytes of pixels and room for 8 indices, but rows of 4 pixels take 4 "
+            "bytes and one index a pixel, and 1 row is left");
+}
+
 TEST_F(DitherTest, WrongNumberOfBytesIsRefused) {
   const std::vector<std::uint8_t> rgba(4 * 6 - 1);
   std::vector<std::uint8_t> indices;

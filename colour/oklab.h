@@ -5,6 +5,7 @@
 // of their OKLab values.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -35,8 +36,8 @@ class SrgbLevels {
   // The 8-bit level whose linear light is nearest to `value`, which counts as
   // 0 below 0 and as 1 above 1; nearest to within 1/65535 of linear light.
   std::uint8_t nearest(float value) const {
-    const float clamped = value < 0 ? 0 : (value > 1 ? 1 : value);
-    return nearest_[static_cast<std::size_t>(clamped * kSteps)];
+    const float clamped = std::min(std::max(value, 0.0f), 1.0f);
+    return nearest_[static_cast<std::uint32_t>(clamped * kSteps)];
   }
 
  private:

@@ -24,6 +24,7 @@
 #include <span>
 
 #include "colour/palette.h"
+#include "io/huge_pages.h"
 
 namespace zendrel {
 
@@ -174,8 +175,11 @@ bool beatsEverywhere(const CellCorners& corners, const Weights& q, const Weights
 
 Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
   try {
-    matcher.reset(new PaletteMatcher());
-    return Status::ok();
+    std::unique_ptr<PaletteMatcher> made(new PaletteMatcher());
+    if (made->known_ != nullptr) {
+      matcher = std::move(made);
+      return Status::ok();
+    }
   } catch (const std::bad_alloc&) {
   }
   return Status::noMemory(
@@ -183,12 +187,20 @@ Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
 }
 
 PaletteMatcher::PaletteMatcher()
-    : cells_(kCellCount, 0), blocks_(kCellCount, 0), met_(kMetSlots) {
+    : cells_(kCellCount, 0),
+      // calloc leaves a large block's pages to the system, which zeroes each
+      // as it is first touched.
+      known_(static_cast<std::uint8_t*>(std::calloc(std::size_t{kCellCount} * kCellSize, 1))),
+      met_(kMetSlots) {
   exactSlots_.fill(kEmptySlot);
   for (std::size_t index = 0; index < palette565.size(); ++index) {
     colours_[index] = toRgb(palette565[index], PixelFormat::Rgb565);
     oklab_[index] = toOklab(colours_[index]);
     weights_[index] = weightsOf(oklab_[index]);
+    const Rgb& colour = colours_[index];
+    levelsUsed_[colour.red] |= 1;
+    levelsUsed_[colour.green] |= 2;
+    levelsUsed_[colour.blue] |= 4;
     if (exactIndex(colours_[index])) continue;
     distinct_.push_back(static_cast<std::uint8_t>(index));
     std::uint32_t slot = slotOf(packed(colours_[index]));
@@ -196,30 +208,17 @@ PaletteMatcher::PaletteMatcher()
     exactSlots_[slot] = static_cast<std::uint32_t>(index) << 24 | packed(colours_[index]);
   }
   lists_.reserve(std::size_t{kCellCount} * distinct_.size());
-  remembered_.reserve(std::size_t{kCellCount} * kCellSize);
+  if (known_ != nullptr) adviseHugePages(known_.get(), std::size_t{kCellCount} * kCellSize);
 }
 
-// Also where the cell's list is not worked out yet.
-std::uint8_t PaletteMatcher::nearestInCell(Rgb colour) {
+// A colour not asked for alone before: its cell's single entry, or the nearest
+// of its cell's list, remembered.
+std::uint8_t PaletteMatcher::learn(Rgb colour) {
   const std::uint64_t record = cellRecord(colour);
-  if (record >> 56 == 1) return static_cast<std::uint8_t>(record);
-  std::uint8_t& remembered = rememberedFor(colour);
-  if (remembered == 0) remembered = search(record, toOklab(colour)) + 1;
-  return remembered - 1;
-}
-
-// The capacity reserved for remembered_ holds a block for every cell, so this
-// never allocates.
-std::uint8_t& PaletteMatcher::rememberedFor(Rgb colour) {
-  std::uint32_t& block = blocks_[cellOf(colour)];
-  if (block == 0) {
-    remembered_.resize(remembered_.size() + kCellSize);
-    block = static_cast<std::uint32_t>(remembered_.size() / kCellSize);
-  }
-  const std::uint32_t within =
-      (colour.red % kCellWidth * kCellWidth + colour.green % kCellWidth) * kCellWidth +
-      colour.blue % kCellWidth;
-  return remembered_[(block - 1) * std::size_t{kCellSize} + within];
+  const std::uint8_t index =
+      record >> 56 == 1 ? static_cast<std::uint8_t>(record) : search(record, toOklab(colour));
+  known_[knownSlotOf(colour)] = index + 1;
+  return index;
 }
 
 void PaletteMatcher::nearest(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,

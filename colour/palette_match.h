@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,23 +28,23 @@ struct CellCorners;
 // worked out the first time a colour in it is asked for, in about a
 // microsecond (all of them would take some 40 ms); nearly half the cells have a
 // single entry, which then needs no distance at all, and the rest two to eight.
-// Colours asked for one at a time in cells of more than one entry are also
-// remembered, 512 bytes a cell, as their OKLab value costs more than the rest.
+// Colours asked for one at a time are also remembered, a byte each, so that a
+// colour asked for again costs one lookup.
 // Not safe to use from two threads at once.
 class PaletteMatcher {
  public:
   // Makes a matcher into `matcher`. It takes about 400 KiB at once, and reserves
   // room for the longest list every cell could have (7.3 MiB) and for
   // remembering every colour (16 MiB), of which only what is used is ever
-  // touched: some 60 KiB for all lists, 512 bytes for each cell where colours
-  // were remembered. noMemory when that cannot be had.
+  // touched: some 60 KiB for all lists, and the pages where colours were
+  // remembered. noMemory when that cannot be had.
   static Status create(std::unique_ptr<PaletteMatcher>& matcher);
 
   // The index of the palette colour nearest to `colour`. A palette colour
   // gives the lowest index holding it: black 0, white 1.
   std::uint8_t nearest(Rgb colour) {
-    const std::uint64_t record = cells_[cellOf(colour)];
-    return record >> 56 == 1 ? static_cast<std::uint8_t>(record) : nearestInCell(colour);
+    const std::uint8_t known = known_[knownSlotOf(colour)];
+    return known != 0 ? known - 1 : learn(colour);
   }
 
   // The same for a row of pixels, 4 bytes each in `rgba` (red, green, blue,
@@ -65,6 +66,10 @@ class PaletteMatcher {
   // The lowest index holding exactly `colour`, or nothing when no palette
   // entry is that colour.
   std::optional<std::uint8_t> exactIndex(Rgb colour) const {
+    if ((levelsUsed_[colour.red] & levelsUsed_[colour.green] >> 1 & levelsUsed_[colour.blue] >> 2 &
+         1) == 0) {
+      return std::nullopt;  // some channel's level is in no palette colour
+    }
     const std::uint32_t key = packed(colour);
     for (std::uint32_t slot = slotOf(key); exactSlots_[slot] != kEmptySlot;
          slot = (slot + 1) % kSlotCount) {
@@ -93,8 +98,13 @@ class PaletteMatcher {
 
   PaletteMatcher();
 
-  std::uint8_t nearestInCell(Rgb colour);
-  std::uint8_t& rememberedFor(Rgb colour);
+  // Colours in cell order, 512 to a cell, in the cell red, green, blue.
+  static std::size_t knownSlotOf(Rgb colour) {
+    return std::size_t{cellOf(colour)} << 9 | (colour.red & 7u) << 6 | (colour.green & 7u) << 3 |
+           (colour.blue & 7u);
+  }
+
+  std::uint8_t learn(Rgb colour);
   std::uint64_t cellRecord(Rgb colour);
   std::uint64_t buildCell(std::uint32_t cell);
   std::size_t keepNearMiddle(const detail::CellCorners& corners,
@@ -126,10 +136,15 @@ class PaletteMatcher {
   std::vector<std::uint64_t> cells_;
   // All lists worked out so far, one after another, each in index order.
   std::vector<std::uint8_t> lists_;
-  // Per cell: 0, or 1 + the number of its block of 512 remembered colours in
-  // remembered_, each 0 while not asked for, else 1 + its index.
-  std::vector<std::uint32_t> blocks_;
-  std::vector<std::uint8_t> remembered_;
+  // Per colour, at knownSlotOf: 0 while not asked for alone, else 1 + its
+  // index. Zeroed by the system page by page as it is first touched.
+  struct Release {
+    void operator()(std::uint8_t* table) const { std::free(table); }
+  };
+  std::unique_ptr<std::uint8_t[], Release> known_;
+  // Per 8-bit level: bit 0, 1, 2 set when some palette colour has it in red,
+  // green, blue.
+  std::array<std::uint8_t, 256> levelsUsed_{};
   // Open addressing from a packed colour to (index << 24 | colour), for
   // exactIndex.
   std::array<std::uint32_t, kSlotCount> exactSlots_{};

@@ -41,7 +41,8 @@ constexpr Rgb toRgb(PixelValue value, PixelFormat format) {
 // when it is packed into a sprite file.
 inline std::array<Rgb, 256> paletteAsRgb() {
   std::array<Rgb, 256> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = toRgb(palette565[i], PixelFormat::Rgb565);
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = toRgb(palette565[i], PixelFormat::Rgb565);
   return colours;
 }
 

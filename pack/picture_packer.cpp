@@ -2,7 +2,6 @@
 #include "pack/picture_packer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <string>
 #include <thread>
@@ -10,6 +9,7 @@
 #include "colour/palette.h"
 #include "colour/rgb.h"
 #include "io/allocation.h"
+#include "io/huge_pages.h"
 #include "io/worker.h"
 
 namespace zendrel {
@@ -41,28 +41,31 @@ Status imageSize(const PngPicture& picture, const PackSettings& settings, TileSi
 }
 
 // Damaged, naming the first transparent pixel, when there is one and no
-// index for such pixels.
-Status checkTransparency(const PngPicture& picture, const MatchOptions& options) {
+// index for such pixels: `rgba` holds rows of `width` pixels from row
+// `firstRow` on.
+Status checkTransparency(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                         std::uint32_t firstRow, const MatchOptions& options) {
   if (options.transparentIndex) return Status::ok();
-  for (std::size_t i = 0; 4 * i < picture.rgba.size(); ++i) {
-    const std::uint8_t alpha = picture.rgba[4 * i + 3];
+  for (std::size_t i = 0; 4 * i < rgba.size(); ++i) {
+    const std::uint8_t alpha = rgba[4 * i + 3];
     if (alpha >= 128) continue;
-    return Status::damaged("pixel " + std::to_string(i % picture.width) + ", " +
-                           std::to_string(i / picture.width) + " is transparent (alpha " +
+    return Status::damaged("pixel " + std::to_string(i % width) + ", " +
+                           std::to_string(firstRow + i / width) + " is transparent (alpha " +
                            std::to_string(alpha) +
                            "); give the index such pixels take with --transparent N");
   }
   return Status::ok();
 }
 
-// Copies the tile at column `x`, row `y` (in pixels) of `bytes`, a picture
-// of `width` pixels of `pixelSize` bytes each, into `tile`.
-void cutTile(const std::uint8_t* bytes, std::uint32_t width, std::uint32_t pixelSize,
-             std::uint32_t x, std::uint32_t y, TileSize size, std::uint8_t* tile) {
-  const std::size_t rowBytes = std::size_t{size.width} * pixelSize;
+// Copies the tile at column `x`, row `y` (in pixels) of `values`, a picture
+// of `width` pixels of `perPixel` values each, into `tile`.
+template <typename T>
+void cutTile(const T* values, std::uint32_t width, std::uint32_t perPixel, std::uint32_t x,
+             std::uint32_t y, TileSize size, T* tile) {
+  const std::size_t rowValues = std::size_t{size.width} * perPixel;
   for (std::uint32_t row = 0; row < size.height; ++row) {
-    const std::size_t from = (std::size_t{y + row} * width + x) * pixelSize;
-    std::memcpy(tile + row * rowBytes, bytes + from, rowBytes);
+    const std::size_t from = (std::size_t{y + row} * width + x) * perPixel;
+    std::copy_n(values + from, rowValues, tile + row * rowValues);
   }
 }
 
@@ -131,6 +134,10 @@ Status mapRows(PaletteMatcher& matcher, const PngPicture& picture, std::uint32_t
 // cost more than it saves.
 constexpr std::uint64_t kParallelPixels = std::uint64_t{1} << 18;
 
+// A picture is packed while it is read only where a row of its tiles takes at
+// most this many bytes: the stream's buffers hold bands of whole rows of tiles.
+constexpr std::uint64_t kLargestTileRow = std::uint64_t{1} << 20;
+
 // Runs `half(matcher, part)` for parts 0 and 1, at once where there are two
 // matchers and `pixels` are many, and merges their statistics in that order.
 template <typename Half>
@@ -138,8 +145,9 @@ Status inHalves(Matchers& matchers, std::uint64_t pixels, MatchStatistics& stati
   MatchStatistics parts[2];
   Status status[2];
   if (matchers.size() > 1 && pixels >= kParallelPixels) {
+    PaletteMatcher& other = *matchers.back();
     inParallel([&] { status[0] = half(*matchers[0], 0, parts[0]); },
-               [&] { status[1] = half(*matchers[1], 1, parts[1]); });
+               [&] { status[1] = half(other, 1, parts[1]); });
   } else {
     status[0] = half(*matchers[0], 0, parts[0]);
     if (status[0].isOk()) status[1] = half(*matchers[0], 1, parts[1]);
@@ -165,29 +173,203 @@ Status mapAllTiles(Matchers& matchers, const PngPicture& picture, TileSize size,
       });
 }
 
-// Maps the whole picture as one image: in two bands of rows, one on each
-// matcher, the first a multiple of 8 rows high so that the ordered dither's
-// pattern goes on unbroken; error diffusion runs through the whole picture.
-Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOptions& options,
-                IndexedImage& image, MatchStatistics& statistics) {
-  const std::uint32_t middle =
-      options.dither == Dither::FloydSteinberg ? picture.height : picture.height / 2 / 8 * 8;
-  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+// The first row of the second of the two bands a whole picture is mapped in:
+// a multiple of 8 rows, so that the ordered dither's pattern goes on unbroken;
+// error diffusion runs through the whole picture.
+std::uint32_t middleRow(const MatchOptions& options, std::uint32_t height) {
+  return options.dither == Dither::FloydSteinberg ? height : height / 2 / 8 * 8;
+}
+
+// Sizes `image`'s indices for its `pixels`, on huge pages where it can, which
+// fault in far fewer times.
+Status sizeIndices(IndexedImage& image, std::uint64_t pixels) {
   Status status = reserveRoom(image.indices, pixels, [&] {
     return "the indices of " + std::to_string(pixels) + " pixels";
   });
   if (!status.isOk()) return status;
+  adviseHugePages(image.indices.data(), image.indices.capacity());
   image.indices.resize(pixels);
+  return status;
+}
+
+// Maps the whole picture as one image: in two bands of rows, one on each
+// matcher.
+Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOptions& options,
+                IndexedImage& image, MatchStatistics& statistics) {
+  const std::uint32_t middle = middleRow(options, picture.height);
+  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
+  Status status = sizeIndices(image, pixels);
+  if (!status.isOk()) return status;
   return inHalves(matchers, pixels, statistics,
                   [&](PaletteMatcher& matcher, int part, auto& stats) {
                     const std::uint32_t first = part == 0 ? 0 : middle;
                     const std::uint32_t rows = part == 0 ? middle : picture.height - middle;
+                    const std::span<std::uint8_t> indices(image.indices);
                     const std::size_t from = std::size_t{first} * picture.width;
-                    const std::span<std::uint8_t> band(image.indices.data() + from,
-                                                       std::size_t{rows} * picture.width);
+                    const auto band = indices.subspan(from, std::size_t{rows} * picture.width);
                     return rows == 0 ? Status::ok()
                                      : mapRows(matcher, picture, first, rows, options, band, stats);
                   });
+}
+
+// Maps a picture's bands of rows as they come, with one mapper for the rows
+// above the middle row and one for the rest, as mapWhole maps them.
+class BandMapper {
+ public:
+  BandMapper(std::uint32_t width, std::uint32_t height, std::uint32_t middle)
+      : width_(width), height_(height), middle_(middle) {}
+
+  // Makes the mappers, which map into `indices`, one a pixel.
+  Status start(PaletteMatcher& matcher, const MatchOptions& options,
+               std::span<std::uint8_t> indices) {
+    indices_ = indices;
+    Status status = RowMapper::create(matcher, width_, middle_, options, parts_[0]);
+    if (status.isOk())
+      status = RowMapper::create(matcher, width_, height_ - middle_, options, parts_[1]);
+    return status;
+  }
+
+  // Maps the band's rows, each with the mapper of its part.
+  Status map(const RowBand& band) {
+    Status status;
+    for (std::uint32_t row = band.first; status.isOk() && row < band.first + band.rows;) {
+      const bool upper = row < middle_;
+      const std::uint32_t end = std::min(band.first + band.rows, upper ? middle_ : height_);
+      const std::size_t pixels = std::size_t{width_} * (end - row);
+      const std::size_t first = std::size_t{width_} * (row - band.first);
+      status =
+          parts_[upper ? 0 : 1]->map(band.rgba.subspan(4 * first, 4 * pixels),
+                                     band.lab.empty() ? band.lab : band.lab.subspan(first, pixels),
+                                     indices_.subspan(std::size_t{width_} * row, pixels));
+      row = end;
+    }
+    return status;
+  }
+
+  // Both parts' statistics, added into `statistics` in order.
+  void addTo(MatchStatistics& statistics) const {
+    for (const auto& part : parts_) addStatistics(statistics, part->statistics());
+  }
+
+ private:
+  std::uint32_t width_;
+  std::uint32_t height_;
+  std::uint32_t middle_;
+  std::span<std::uint8_t> indices_;
+  std::unique_ptr<RowMapper> parts_[2];
+};
+
+// Maps a picture's tiles as their bands of rows come, each band whole rows of
+// tiles: tile k into images[k], its statistics into the first part's while k
+// is in the first half, as mapAllTiles maps them.
+class TileMapper {
+ public:
+  TileMapper(PaletteMatcher& matcher, const RowStream& rows, TileSize size,
+             const MatchOptions& options, std::vector<IndexedImage>& images)
+      : matcher_(matcher),
+        width_(rows.width()),
+        size_(size),
+        options_(options),
+        images_(images),
+        rgba_(std::size_t{4} * size.width * size.height),
+        lab_(std::size_t{size.width} * size.height) {
+    images_.assign(std::size_t{rows.width() / size.width} * (rows.height() / size.height),
+                   IndexedImage{size.width, size.height, {}});
+  }
+
+  // Maps the band's tiles, left to right, top to bottom.
+  Status map(const RowBand& band) {
+    Status status;
+    for (std::uint32_t y = 0; status.isOk() && y < band.rows; y += size_.height) {
+      for (std::uint32_t x = 0; status.isOk() && x < width_; x += size_.width)
+        status = mapTile(band, x, y);
+    }
+    return status;
+  }
+
+  // Both parts' statistics, added into `statistics` in order.
+  void addTo(MatchStatistics& statistics) const {
+    addStatistics(statistics, parts_[0]);
+    addStatistics(statistics, parts_[1]);
+  }
+
+ private:
+  Status mapTile(const RowBand& band, std::uint32_t x, std::uint32_t y) {
+    cutTile(band.rgba.data(), width_, 4, x, y, size_, rgba_.data());
+    RgbaPicture tile{rgba_, size_.width, size_.height};
+    if (!band.lab.empty()) {
+      cutTile(band.lab.data(), width_, 1, x, y, size_, lab_.data());
+      tile.lab = lab_;
+    }
+    MatchStatistics statistics;
+    Status status = mapToPalette(matcher_, tile, options_, images_[next_].indices, statistics);
+    addStatistics(parts_[next_ < images_.size() / 2 ? 0 : 1], statistics);
+    ++next_;
+    return status;
+  }
+
+  PaletteMatcher& matcher_;
+  std::uint32_t width_;
+  TileSize size_;
+  MatchOptions options_;
+  std::vector<IndexedImage>& images_;
+  std::vector<std::uint8_t> rgba_;
+  std::vector<Oklab> lab_;
+  std::size_t next_ = 0;  // the tile mapped next
+  MatchStatistics parts_[2];
+};
+
+// Takes every band of `rows`, mapping each with `mapper` while `status` and
+// all before are ok; `read` says how reading ended. The first transparent
+// pixel (where `asked` gives no index for it) comes before any other failure,
+// as in packPicture.
+template <typename Mapper>
+Status mapBands(RowStream& rows, const MatchOptions& asked, Mapper& mapper, Status status,
+                Status& read) {
+  Status transparency;
+  RowBand band;
+  while (rows.next(band)) {
+    if (transparency.isOk()) {
+      transparency = checkTransparency(band.rgba, rows.width(), band.first, asked);
+    }
+    if (status.isOk() && transparency.isOk()) status = mapper.map(band);
+    rows.release();
+  }
+  read = rows.finish();
+  return transparency.isOk() ? status : transparency;
+}
+
+// The options pictures are mapped with once none of their pixels is known to
+// be transparent without an index for it.
+MatchOptions mappingOptions(const MatchOptions& asked) {
+  MatchOptions options = asked;
+  options.transparentIndex = options.transparentIndex.value_or(0);
+  return options;
+}
+
+// Maps a picture that comes in bands of rows as one image, into `packed`.
+Status mapWholeRows(PaletteMatcher& matcher, RowStream& rows, const MatchOptions& asked,
+                    std::vector<IndexedImage>& packed, MatchStatistics& statistics, Status& read) {
+  const MatchOptions options = mappingOptions(asked);
+  packed.push_back(
+      {static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}});
+  BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
+  Status status = sizeIndices(packed[0], std::uint64_t{rows.width()} * rows.height());
+  if (status.isOk()) status = mapper.start(matcher, options, packed[0].indices);
+  status = mapBands(rows, asked, mapper, status, read);
+  if (status.isOk()) mapper.addTo(statistics);
+  return status;
+}
+
+// Maps a picture that comes in bands of whole rows of tiles, one image a
+// tile, into `packed`.
+Status mapTileRows(PaletteMatcher& matcher, RowStream& rows, TileSize size,
+                   const MatchOptions& asked, std::vector<IndexedImage>& packed,
+                   MatchStatistics& statistics, Status& read) {
+  TileMapper mapper(matcher, rows, size, mappingOptions(asked), packed);
+  Status status = mapBands(rows, asked, mapper, Status::ok(), read);
+  mapper.addTo(statistics);
+  return status;
 }
 
 }  // namespace
@@ -225,10 +407,9 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
                    std::vector<IndexedImage>& images, PictureReport& report) {
   TileSize size;
   Status status = imageSize(picture, settings, size);
-  if (status.isOk()) status = checkTransparency(picture, settings.match);
+  if (status.isOk()) status = checkTransparency(picture.rgba, picture.width, 0, settings.match);
   if (!status.isOk()) return status;
-  MatchOptions options = settings.match;
-  options.transparentIndex = options.transparentIndex.value_or(0);  // checked: none is transparent
+  const MatchOptions options = mappingOptions(settings.match);  // checked: none is transparent
   report = {};
   report.paletteKept = hasSpritePalette(picture);
   const std::vector<Tile> tiles = tilesOf(picture, size);
@@ -245,6 +426,39 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
   }
   if (!status.isOk()) return status;
   report.images = packed.size();
+  images.insert(images.end(), std::make_move_iterator(packed.begin()),
+                std::make_move_iterator(packed.end()));
+  return Status::ok();
+}
+
+std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSettings& settings) {
+  const std::uint64_t pixels = std::uint64_t{header.width} * header.height;
+  if (header.indexed || header.interlaced || pixels < kParallelPixels) return std::nullopt;
+  const bool withLab = settings.match.dither != Dither::None;
+  if (!settings.tile) {
+    if (header.width > kLargestSide || header.height > kLargestSide) return std::nullopt;
+    return BandShape{1, withLab};
+  }
+  const TileSize size = *settings.tile;
+  if (header.width % size.width != 0 || header.height % size.height != 0 ||
+      std::uint64_t{4} * header.width * size.height > kLargestTileRow) {
+    return std::nullopt;
+  }
+  return BandShape{size.height, withLab};
+}
+
+Status packRows(const Matchers& matchers, RowStream& rows, const PackSettings& settings,
+                std::vector<IndexedImage>& images, PictureReport& report, Status& read) {
+  std::vector<IndexedImage> packed;
+  MatchStatistics statistics;
+  Status status = settings.tile
+                      ? mapTileRows(*matchers[0], rows, *settings.tile, settings.match, packed,
+                                    statistics, read)
+                      : mapWholeRows(*matchers[0], rows, settings.match, packed, statistics, read);
+  if (!read.isOk() || !status.isOk()) return status;
+  report = {};
+  report.images = packed.size();
+  report.statistics = statistics;
   images.insert(images.end(), std::make_move_iterator(packed.begin()),
                 std::make_move_iterator(packed.end()));
   return Status::ok();

@@ -12,6 +12,7 @@
 #include "io/status.h"
 #include "pack/command_line.h"
 #include "pack/png_reader.h"
+#include "pack/row_stream.h"
 
 namespace zendrel {
 
@@ -55,6 +56,21 @@ bool hasSpritePalette(const PngPicture& picture);
 // - NoMemory: the indices cannot be had.
 Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
                    std::vector<IndexedImage>& images, PictureReport& report);
+
+// How a picture whose header is `header` comes to packRows, packed while it
+// is read; nothing when it is read whole first. A large picture neither
+// indexed nor interlaced is: packed whole, of at most 65535 pixels a side, in
+// bands of rows; cut into tiles that it holds a whole number of, in bands of
+// whole rows of tiles. Its rows come with their OKLab values in the dither
+// modes, which measure each pixel against the colour it got.
+std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSettings& settings);
+
+// Packs the picture whose rows come through `rows` exactly as packPicture packs
+// it whole, mapping each band as it comes with the first matcher, and takes
+// every band: `read` says how reading the picture ended. Errors as
+// packPicture's; when reading failed, nothing is appended either.
+Status packRows(const Matchers& matchers, RowStream& rows, const PackSettings& settings,
+                std::vector<IndexedImage>& images, PictureReport& report, Status& read);
 
 // Adds the statistics of `more` pixels into `into`.
 void addStatistics(MatchStatistics& into, const MatchStatistics& more);

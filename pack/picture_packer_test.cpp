@@ -1,13 +1,13 @@
-// Turning pictures into images: tiles, the palette kept, transparency and
-// the statistics.
+// Turning pictures into images: tiles, the palette kept, transparency, the
+// statistics, and pictures packed while they are read.
 #include "pack/picture_packer.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <random>
+#include <thread>
 
 #include "colour/palette.h"
-#include "colour/rgb.h"
 
 namespace zendrel {
 namespace {
@@ -25,12 +25,13 @@ PngPicture pictureOf(std::uint32_t width, std::uint32_t height, const std::vecto
 // A palette picture with the whole sprite palette and these indices.
 PngPicture withSpritePalette(std::uint32_t width, std::uint32_t height,
                              const std::vector<std::uint8_t>& indices) {
-  std::vector<Rgb> colours(indices.size());
-  std::transform(indices.begin(), indices.end(), colours.begin(), spriteColour);
+  std::vector<Rgb> colours;
+  colours.reserve(indices.size());
+  for (std::uint8_t index : indices) colours.push_back(spriteColour(index));
   PngPicture picture = pictureOf(width, height, colours);
   picture.indices = indices;
-  const std::array<Rgb, 256> palette = paletteAsRgb();
-  picture.palette.assign(palette.begin(), palette.end());
+  for (int i = 0; i < 256; ++i)
+    picture.palette.push_back(spriteColour(static_cast<std::uint8_t>(i)));
   return picture;
 }
 
@@ -125,6 +126,127 @@ TEST_F(PicturePackerTest, StatisticsOfColoursThatAreNoPaletteColour) {
   EXPECT_EQ(report.statistics.inexactPixels, 2u);
   EXPECT_GT(report.statistics.largestDeltaE, 1.0);
   EXPECT_LT(report.statistics.meanDeltaE, report.statistics.largestDeltaE);
+}
+
+// A picture of random colours, some transparent when `transparent`.
+PngPicture noisePicture(std::uint32_t width, std::uint32_t height, bool transparent) {
+  std::mt19937 random(5);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same picture every run
+  PngPicture picture{width, height, {}, {}, {}, {}};
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+    const auto level = [&] { return static_cast<std::uint8_t>(random()); };
+    const bool clear = transparent && i % 101 == 7;
+    picture.rgba.insert(picture.rgba.end(),
+                        {level(), level(), level(), clear ? std::uint8_t{0} : std::uint8_t{255}});
+  }
+  return picture;
+}
+
+// Packs `picture` with packRows, its rows handed over by another thread that
+// ends reading with `ending` after `rowsRead` rows.
+Status packStreamed(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
+                    std::uint32_t rowsRead, const Status& ending, std::vector<IndexedImage>& images,
+                    PictureReport& report, Status& read) {
+  RowStream rows(picture.width, picture.height,
+                 packedWhileRead({picture.width, picture.height, false, false}, settings).value());
+  std::thread reader([&] {
+    for (std::uint32_t row = 0; row < rowsRead;) {
+      const EmptyBand band = rows.emptyBand();
+      std::copy_n(picture.rgba.begin() + std::ptrdiff_t{4} * picture.width * row, band.rgba.size(),
+                  band.rgba.begin());
+      if (!band.lab.empty()) toOklab(band.rgba, band.lab);
+      row += static_cast<std::uint32_t>(band.rgba.size() / (std::size_t{4} * picture.width));
+      rows.filled();
+    }
+    rows.end(ending);
+  });
+  Status status = packRows(matchers, rows, settings, images, report, read);
+  reader.join();
+  return status;
+}
+
+// Rows of 20000 pixels come three to a band, or a row of 7-row tiles, so
+// that bands straddle the middle row where the second part begins, and the
+// middle tile: the same images and report as the whole picture's, whole or in
+// tiles, in every mode.
+TEST_F(PicturePackerTest, PicturesPackedWhileReadAsWhole) {
+  const PngPicture picture = noisePicture(20000, 21, true);
+  for (const std::optional<TileSize> tile :
+       {std::optional<TileSize>{}, std::optional{TileSize{5000, 3}},
+        std::optional{TileSize{500, 7}}}) {
+    for (const Dither dither : {Dither::None, Dither::FloydSteinberg, Dither::Ordered}) {
+      const PackSettings settings{tile, {dither, 3}};
+      ASSERT_TRUE(pack(picture, settings).isOk());
+      std::vector<IndexedImage> streamed;
+      PictureReport streamedReport;
+      Status read;
+      ASSERT_TRUE(packStreamed(matchers, picture, settings, 21, Status::ok(), streamed,
+                               streamedReport, read)
+                      .isOk());
+      EXPECT_TRUE(read.isOk());
+      ASSERT_EQ(streamed.size(), images.size());
+      for (std::size_t k = 0; k < images.size(); ++k) {
+        ASSERT_EQ(streamed[k].width, images[k].width);
+        ASSERT_EQ(streamed[k].indices, images[k].indices) << "image " << k;
+      }
+      const MatchStatistics& got = streamedReport.statistics;
+      const MatchStatistics& want = report.statistics;
+      EXPECT_EQ(streamedReport.images, report.images);
+      EXPECT_EQ(got.transparentPixels, want.transparentPixels);
+      EXPECT_EQ(got.inexactPixels, want.inexactPixels);
+      EXPECT_EQ(got.meanDeltaE, want.meanDeltaE);
+      EXPECT_EQ(got.largestDeltaE, want.largestDeltaE);
+    }
+  }
+}
+
+// A transparent pixel is named as packPicture names it, by its row in the
+// picture; reading that fails comes first, and nothing is appended.
+TEST_F(PicturePackerTest, PicturesPackedWhileReadFailAsWhole) {
+  PngPicture picture = noisePicture(20000, 21, false);
+  picture.rgba[4 * (std::size_t{20000} * 17 + 3) + 3] = 9;
+  std::vector<IndexedImage> streamed;
+  PictureReport streamedReport;
+  Status read;
+  const Status status =
+      packStreamed(matchers, picture, {}, 21, Status::ok(), streamed, streamedReport, read);
+  EXPECT_EQ(status.detail(), pack(picture, {}).detail());
+  EXPECT_EQ(status.detail(),
+            "pixel 3, 17 is transparent (alpha 9); give the index such pixels take with "
+            "--transparent N");
+  EXPECT_TRUE(read.isOk());
+  // Packing's own status does not count once reading failed.
+  static_cast<void>(packStreamed(matchers, picture, {}, 12, Status::damaged("cut"), streamed,
+                                 streamedReport, read));
+  EXPECT_EQ(read.detail(), "cut");
+  EXPECT_TRUE(streamed.empty());
+}
+
+// Only large pictures neither indexed nor interlaced are packed while they
+// are read, whole or in tiles they hold a whole number of, of rows that fit
+// the stream's bands.
+TEST(PackedWhileReadTest, LargePicturesThatCanBeCut) {
+  const struct {
+    PngHeader header;
+    std::optional<TileSize> tile;
+    std::uint32_t bandRows;  // 0 for read whole
+  } cases[] = {
+      {{20000, 21, false, false}, std::nullopt, 1},
+      {{20000, 21, true, false}, std::nullopt, 0},
+      {{20000, 21, false, true}, std::nullopt, 0},
+      {{500, 500, false, false}, std::nullopt, 0},  // fewer than 2^18 pixels
+      {{65536, 5, false, false}, std::nullopt, 0},
+      {{20000, 21, false, false}, TileSize{100, 7}, 7},
+      {{20000, 21, false, false}, TileSize{100, 2}, 0},
+      {{65536, 5, false, false}, TileSize{16, 5}, 0},  // a row of tiles past 1 MiB
+  };
+  for (const auto& c : cases) {
+    const std::optional<BandShape> shape = packedWhileRead(c.header, {c.tile, {}});
+    EXPECT_EQ(shape ? shape->rows : 0, c.bandRows) << c.header.width << " x " << c.header.height;
+  }
+  EXPECT_TRUE(packedWhileRead({20000, 21, false, false}, {std::nullopt, {Dither::Ordered, {}}})
+                  .value()
+                  .withLab);
+  EXPECT_FALSE(packedWhileRead({20000, 21, false, false}, {}).value().withLab);
 }
 
 }  // namespace

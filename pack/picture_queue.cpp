@@ -1,28 +1,56 @@
 // The worker that reads pictures ahead, and handing them over.
 #include "pack/picture_queue.h"
 
+#include <new>
 #include <utility>
 
 #include "io/worker.h"
 
 namespace zendrel {
+namespace {
 
-PictureQueue::PictureQueue(std::vector<std::string> paths)
-    : paths_(std::move(paths)), worker_(startWorker([this] { readAll(); })) {}
+// Reads the picture's rows into `rows` a band at a time, with their OKLab
+// values where it carries them, then the rest of the file, and ends the
+// stream with how reading went; returns at once, leaving the stream unended,
+// when it is stopped.
+void readRows(PngFileReader& reader, RowStream& rows) {
+  const std::size_t rowBytes = std::size_t{4} * rows.width();
+  Status status;
+  for (std::uint32_t row = 0; status.isOk() && row < rows.height();) {
+    const EmptyBand band = rows.emptyBand();
+    if (band.rgba.empty()) return;
+    status = reader.readRows(band.rgba);
+    if (!status.isOk()) break;
+    if (!band.lab.empty()) toOklab(band.rgba, band.lab);
+    rows.filled();
+    row += static_cast<std::uint32_t>(band.rgba.size() / rowBytes);
+  }
+  if (status.isOk()) status = reader.finish();
+  rows.end(status);
+}
+
+}  // namespace
+
+PictureQueue::PictureQueue(std::vector<std::string> paths, Streaming streaming)
+    : paths_(std::move(paths)),
+      howRead_(std::move(streaming)),
+      worker_(startWorker([this] { readAll(); })) {}
 
 PictureQueue::~PictureQueue() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    if (streaming_) streaming_->stop();
   }
   changed_.notify_all();
   worker_.join();
 }
 
-Status PictureQueue::next(PngPicture& picture) {
+Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return ready_.has_value(); });
   picture = std::move(ready_->picture);
+  rows = std::move(ready_->rows);
   Status status = ready_->status;
   ready_.reset();
   lock.unlock();
@@ -32,15 +60,53 @@ Status PictureQueue::next(PngPicture& picture) {
 
 void PictureQueue::readAll() {
   for (const std::string& path : paths_) {
+    if (stopping()) return;
+    PngFileReader reader;
     Read read;
-    read.status = readPngFile(path, read.picture);
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopping_ || !ready_.has_value(); });
-    if (stopping_) return;
-    ready_ = std::move(read);
-    lock.unlock();
-    changed_.notify_all();
+    read.status = reader.open(path);
+    const std::optional<BandShape> shape =
+        read.status.isOk() && !reader.header().indexed && !reader.header().interlaced
+            ? howRead_(reader.header())
+            : std::nullopt;
+    if (shape) {
+      read.status = startStream(reader.header(), *shape, read);
+    } else if (read.status.isOk()) {
+      read.status = reader.readPicture(read.picture);
+    }
+    const std::shared_ptr<RowStream> rows = read.rows;
+    if (!handOver(std::move(read))) return;
+    if (rows) readRows(reader, *rows);
   }
+}
+
+// Sets `read` up for a picture whose rows come in bands.
+Status PictureQueue::startStream(const PngHeader& header, BandShape shape, Read& read) {
+  read.picture.width = header.width;
+  read.picture.height = header.height;
+  try {
+    read.rows = std::make_shared<RowStream>(header.width, header.height, shape);
+    return Status::ok();
+  } catch (const std::bad_alloc&) {
+  }
+  return Status::noMemory("its rows need more memory than could be had");
+}
+
+bool PictureQueue::stopping() {
+  const std::lock_guard lock(mutex_);
+  return stopping_;
+}
+
+// Waits until the last picture was taken and makes `read` the next; false
+// when the queue is stopping.
+bool PictureQueue::handOver(Read read) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return stopping_ || !ready_.has_value(); });
+  if (stopping_) return false;
+  streaming_ = read.rows;
+  ready_ = std::move(read);
+  lock.unlock();
+  changed_.notify_all();
+  return true;
 }
 
 }  // namespace zendrel

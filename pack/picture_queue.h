@@ -1,8 +1,12 @@
 // Reading the pictures to pack in a worker of their own, one ahead of the
-// picture being mapped, so that decoding and mapping share two cores.
+// picture being mapped, so that decoding and mapping share two cores. A large
+// picture is handed over as soon as its header is read, its rows following
+// in bands, so that its first rows are mapped while the last are decoded.
 #pragma once
 
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,35 +15,51 @@
 
 #include "io/status.h"
 #include "pack/png_reader.h"
+#include "pack/row_stream.h"
 
 namespace zendrel {
 
 class PictureQueue {
  public:
-  // Starts reading the PNG pictures at `paths`, in order.
-  explicit PictureQueue(std::vector<std::string> paths);
-  // Stops reading, even half way through the list.
+  // How a picture is read: in bands of this shape, or whole first when
+  // nothing. Only pictures neither indexed nor interlaced come in bands.
+  using Streaming = std::function<std::optional<BandShape>(const PngHeader&)>;
+
+  // Starts reading the PNG pictures at `paths`, in order, each as
+  // `streaming` says.
+  PictureQueue(std::vector<std::string> paths, Streaming streaming);
+  // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
   PictureQueue(const PictureQueue&) = delete;
   PictureQueue& operator=(const PictureQueue&) = delete;
 
   // Waits for the next picture and moves it into `picture`; its reading's
-  // status, as readPngFile gives it. At most as many calls as paths.
-  Status next(PngPicture& picture);
+  // status, as readPngFile gives it. A streamed picture comes with `rows`
+  // set and only its width and height in `picture`: its rows, and how the
+  // rest of its reading went, come through `rows`, which the caller must
+  // take to its end (RowStream::finish) before the next call. At most as many
+  // calls as paths.
+  Status next(PngPicture& picture, std::shared_ptr<RowStream>& rows);
 
  private:
-  // A picture read, and how its reading went.
+  // A picture read, or whose rows are being read, and how its reading went.
   struct Read {
     Status status;
     PngPicture picture;
+    std::shared_ptr<RowStream> rows;
   };
 
   void readAll();
+  static Status startStream(const PngHeader& header, BandShape shape, Read& read);
+  bool handOver(Read read);
+  bool stopping();
 
   std::vector<std::string> paths_;
+  Streaming howRead_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::optional<Read> ready_;  // read and not yet taken
+  std::optional<Read> ready_;             // read and not yet taken
+  std::shared_ptr<RowStream> streaming_;  // the rows being read last, to stop
   bool stopping_ = false;
   std::thread worker_;  // last, so that it starts once all else is there
 };

@@ -1,6 +1,7 @@
 // Reading PNG pictures through libpng's low-level interface, which leaves
 // stored values alone unless asked to convert them (no gamma handling is
-// ever asked for).
+// ever asked for), from memory or from a file a block at a time, whole or a
+// band of rows at a time.
 //
 // libpng reports an error by calling onError, which must not return: it
 // keeps the message and jumps back to the setjmp in guarded(). Between that
@@ -19,12 +20,14 @@
 #include <fstream>
 #include <new>
 
+#include "io/counted.h"
 #include "io/input_file.h"
 
 namespace zendrel {
 namespace {
 
 constexpr std::size_t kSignatureBytes = 8;
+constexpr std::size_t kIhdrEnd = 24;  // after the IHDR chunk's width and height
 // The most libpng may allocate for one chunk.
 constexpr png_alloc_size_t kChunkMallocMax = std::size_t{8} << 20;
 // How much libpng may read after the last row's data before the last row is
@@ -32,13 +35,33 @@ constexpr png_alloc_size_t kChunkMallocMax = std::size_t{8} << 20;
 // then; a sound file has a few bytes left, but 4 MB of crafted data inflate
 // to 4 GiB and keep it busy for seconds.
 constexpr std::size_t kMaxPastRows = std::size_t{64} << 10;
-// The longest file readPngFile reads into memory.
+// The longest file readPngFile reads.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 31;
 
-// One PNG picture in memory on its way through libpng, signature already checked.
+// TooLarge unless a picture of `width` × `height` pixels lies within `limits`.
+Status checkSize(std::uint32_t width, std::uint32_t height, const PngLimits& limits) {
+  if (width <= limits.maxSide && height <= limits.maxSide &&
+      std::uint64_t{width} * height <= limits.maxPixels) {
+    return Status::ok();
+  }
+  return Status::tooLarge("it claims " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels, more than " + std::to_string(limits.maxSide) +
+                          " on a side or " + std::to_string(limits.maxPixels) + " in all");
+}
+
+}  // namespace
+
+namespace detail {
+
+// One PNG picture on its way through libpng, signature already checked: its
+// bytes in memory, or a file read as libpng asks for them.
 class PngDecoder {
  public:
-  explicit PngDecoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  // The picture is `bytes`, signature included.
+  explicit PngDecoder(std::span<const std::uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
+  // The picture is the first `size` bytes of `file`, which stands just past
+  // the signature.
+  PngDecoder(std::istream& file, std::uint64_t size) : file_(&file), size_(size) {}
   ~PngDecoder() { png_destroy_read_struct(&png_, &info_, nullptr); }
   PngDecoder(const PngDecoder&) = delete;
   PngDecoder& operator=(const PngDecoder&) = delete;
@@ -49,9 +72,16 @@ class PngDecoder {
   std::uint32_t width() const { return png_get_image_width(png_, info_); }
   std::uint32_t height() const { return png_get_image_height(png_, info_); }
   bool indexed() const { return png_get_color_type(png_, info_) == PNG_COLOR_TYPE_PALETTE; }
+  bool interlaced() const { return png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE; }
+  // Sets libpng up to hand out rows: a palette picture's as indices, any
+  // other's as RGBA pixels.
+  Status startRows();
   // Reads every row into `picture`, sized for it: a palette picture's into
   // its indices, any other's into its RGBA pixels.
-  Status readRows(PngPicture& picture);
+  Status readAllRows(PngPicture& picture);
+  // Reads the next `rows` rows of a picture that is not interlaced into
+  // `pixels`.
+  Status readRows(std::uint8_t* pixels, std::uint32_t rows);
   // Reads the chunks after the image data, up to IEND.
   Status readEnd();
   // Copies the PLTE and tRNS entries of a palette picture.
@@ -62,19 +92,28 @@ class PngDecoder {
   Status guarded(const char* cutShort, Step step);
   void setUp(const PngLimits& limits);
   void chooseTransformations();
-  void readAllRows();
+  void setUpRows();
+  void readPasses();
+  void readBand();
+  bool take(png_bytep data, std::size_t length);
   static void onError(png_structp png, png_const_charp message);
   static void onWarning(png_structp /*png*/, png_const_charp /*message*/) {}
   static void readData(png_structp png, png_bytep data, std::size_t length);
   static void onRowInflated(png_structp png, png_row_infop /*row*/, png_bytep /*data*/);
 
-  std::span<const std::uint8_t> bytes_;
-  std::size_t at_ = kSignatureBytes;
+  std::span<const std::uint8_t> bytes_;  // the picture, when it is in memory
+  std::istream* file_ = nullptr;         // else the file it is read from
+  std::uint64_t size_ = 0;
+  std::uint64_t at_ = kSignatureBytes;
   const char* cutShort_ = "";  // what to say when the bytes run out now
+  bool readFailed_ = false;    // the file could not be read: an IoError
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
+  int passes_ = 1;
   std::uint8_t* pixels_ = nullptr;
   std::size_t rowBytes_ = 0;
+  std::uint32_t bandRows_ = 0;
+  std::uint32_t rowsRead_ = 0;
   bool readingRows_ = false;
   std::uint64_t rowsToInflate_ = 0;  // once 0, libpng reads past the last row
   std::size_t pastRowsLeft_ = kMaxPastRows;
@@ -87,8 +126,10 @@ Status PngDecoder::readHeader(const PngLimits& limits) {
   if (png_ != nullptr) info_ = png_create_info_struct(png_);
   if (info_ == nullptr) return Status::noMemory("the picture reader could not be set up");
   setUp(limits);
-  return guarded("it ends before its image data",
-                 [](PngDecoder& d) { png_read_info(d.png_, d.info_); });
+  Status status = guarded("it ends before its image data",
+                          [](PngDecoder& d) { png_read_info(d.png_, d.info_); });
+  // The size libpng read, checked again before anything is allocated for it.
+  return status.isOk() ? checkSize(width(), height(), limits) : status;
 }
 
 void PngDecoder::setUp(const PngLimits& limits) {
@@ -105,10 +146,24 @@ void PngDecoder::setUp(const PngLimits& limits) {
   png_set_user_limits(png_, limits.maxSide, limits.maxSide);
 }
 
-Status PngDecoder::readRows(PngPicture& picture) {
+Status PngDecoder::startRows() {
+  rowBytes_ = std::size_t{width()} * (indexed() ? 1 : 4);
+  return guarded("it ends before its last row", [](PngDecoder& d) { d.setUpRows(); });
+}
+
+Status PngDecoder::readAllRows(PngPicture& picture) {
+  Status status = startRows();
   pixels_ = indexed() ? picture.indices.data() : picture.rgba.data();
-  rowBytes_ = std::size_t{picture.width} * (indexed() ? 1 : 4);
-  return guarded("it ends before its last row", [](PngDecoder& d) { d.readAllRows(); });
+  if (status.isOk()) {
+    status = guarded("it ends before its last row", [](PngDecoder& d) { d.readPasses(); });
+  }
+  return status;
+}
+
+Status PngDecoder::readRows(std::uint8_t* pixels, std::uint32_t rows) {
+  pixels_ = pixels;
+  bandRows_ = rows;
+  return guarded("it ends before its last row", [](PngDecoder& d) { d.readBand(); });
 }
 
 void PngDecoder::chooseTransformations() {
@@ -133,20 +188,31 @@ std::uint64_t rowsWithPixels(std::uint32_t width, std::uint32_t height, int pass
   return rows;
 }
 
-void PngDecoder::readAllRows() {
+void PngDecoder::setUpRows() {
   chooseTransformations();
   png_set_read_user_transform_fn(png_, onRowInflated);
-  const int passes = png_set_interlace_handling(png_);
+  passes_ = png_set_interlace_handling(png_);
   png_read_update_info(png_, info_);
-  rowsToInflate_ = rowsWithPixels(width(), height(), passes);
+  rowsToInflate_ = rowsWithPixels(width(), height(), passes_);
   readingRows_ = true;
-  // Each pass fills in its own pixels of the rows and leaves the others be.
-  for (int pass = 0; pass < passes; ++pass) {
+}
+
+// Each pass fills in its own pixels of the rows and leaves the others be.
+void PngDecoder::readPasses() {
+  for (int pass = 0; pass < passes_; ++pass) {
     for (std::uint32_t y = 0; y < height(); ++y) {
       png_read_row(png_, pixels_ + y * rowBytes_, nullptr);
     }
   }
   readingRows_ = false;
+}
+
+void PngDecoder::readBand() {
+  for (std::uint32_t y = 0; y < bandRows_; ++y) {
+    png_read_row(png_, pixels_ + y * rowBytes_, nullptr);
+  }
+  rowsRead_ += bandRows_;
+  readingRows_ = rowsRead_ < height();
 }
 
 Status PngDecoder::readEnd() {
@@ -170,7 +236,9 @@ void PngDecoder::copyPalette(PngPicture& picture) const {
 Status PngDecoder::guarded(const char* cutShort, Step step) {
   cutShort_ = cutShort;
   // libpng can report an error only by a jump out of its own frames.
-  if (setjmp(jump_) != 0) return Status::damaged(message_);  // NOLINT(cert-err52-cpp)
+  if (setjmp(jump_) != 0) {  // NOLINT(cert-err52-cpp)
+    return readFailed_ ? Status::ioError(message_) : Status::damaged(message_);
+  }
   step(*this);
   return Status::ok();
 }
@@ -183,15 +251,30 @@ void PngDecoder::onError(png_structp png, png_const_charp message) {
 
 void PngDecoder::readData(png_structp png, png_bytep data, std::size_t length) {
   auto* decoder = static_cast<PngDecoder*>(png_get_io_ptr(png));
-  if (decoder->bytes_.size() - decoder->at_ < length) png_error(png, decoder->cutShort_);
+  if (decoder->size_ - decoder->at_ < length) png_error(png, decoder->cutShort_);
   if (decoder->readingRows_ && decoder->rowsToInflate_ == 0) {
     if (length > decoder->pastRowsLeft_) {
       png_error(png, "its image data goes on far past its last row");
     }
     decoder->pastRowsLeft_ -= length;
   }
-  std::memcpy(data, decoder->bytes_.data() + decoder->at_, length);
-  decoder->at_ += length;
+  if (!decoder->take(data, length)) {
+    decoder->readFailed_ = true;
+    png_error(png, "it could not be read whole");
+  }
+}
+
+// Copies the next `length` bytes, which the picture holds, into `data`; false
+// when the file could not give them.
+bool PngDecoder::take(png_bytep data, std::size_t length) {
+  if (file_ == nullptr) {
+    std::memcpy(data, bytes_.data() + at_, length);
+  } else {
+    file_->read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(length));
+    if (static_cast<std::size_t>(file_->gcount()) != length) return false;
+  }
+  at_ += length;
+  return true;
 }
 
 void PngDecoder::onRowInflated(png_structp png, png_row_infop /*row*/, png_bytep /*data*/) {
@@ -199,16 +282,11 @@ void PngDecoder::onRowInflated(png_structp png, png_row_infop /*row*/, png_bytep
   if (decoder->rowsToInflate_ > 0) --decoder->rowsToInflate_;
 }
 
-// TooLarge unless a picture of `width` × `height` pixels lies within `limits`.
-Status checkSize(std::uint32_t width, std::uint32_t height, const PngLimits& limits) {
-  if (width <= limits.maxSide && height <= limits.maxSide &&
-      std::uint64_t{width} * height <= limits.maxPixels) {
-    return Status::ok();
-  }
-  return Status::tooLarge("it claims " + std::to_string(width) + " x " + std::to_string(height) +
-                          " pixels, more than " + std::to_string(limits.maxSide) +
-                          " on a side or " + std::to_string(limits.maxPixels) + " in all");
-}
+}  // namespace detail
+
+namespace {
+
+using detail::PngDecoder;
 
 // TooLarge when the IHDR chunk claims more than `limits` allow: looked at
 // before libpng reads anything, so that the claim is refused at once,
@@ -216,7 +294,6 @@ Status checkSize(std::uint32_t width, std::uint32_t height, const PngLimits& lim
 // picture's must be: libpng would pass over another chunk before it.
 Status checkClaim(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
   constexpr std::size_t kIhdrType = 12;              // after the signature and the chunk's length
-  constexpr std::size_t kIhdrEnd = 24;               // after its width and height
   if (bytes.size() < kIhdrEnd) return Status::ok();  // libpng says what is wrong
   if (std::memcmp(&bytes[kIhdrType], "IHDR", 4) != 0) {
     return Status::damaged("its first chunk is not IHDR");
@@ -262,14 +339,11 @@ void lookUpIndices(PngPicture& picture) {
   }
 }
 
-// Reads the picture after its signature into `picture`, which is empty.
-Status decode(std::span<const std::uint8_t> bytes, PngPicture& picture, const PngLimits& limits) {
-  PngDecoder decoder(bytes);
-  Status status = decoder.readHeader(limits);
-  // The size libpng read, checked again before anything is allocated for it.
-  if (status.isOk()) status = checkSize(decoder.width(), decoder.height(), limits);
-  if (status.isOk()) status = allocate(picture, decoder);
-  if (status.isOk()) status = decoder.readRows(picture);
+// Reads the rest of the picture, after the chunks before its image data, into
+// `picture`, which is empty.
+Status decodeRest(PngDecoder& decoder, PngPicture& picture) {
+  Status status = allocate(picture, decoder);
+  if (status.isOk()) status = decoder.readAllRows(picture);
   if (status.isOk()) status = decoder.readEnd();
   if (status.isOk() && decoder.indexed()) {
     decoder.copyPalette(picture);
@@ -278,23 +352,93 @@ Status decode(std::span<const std::uint8_t> bytes, PngPicture& picture, const Pn
   return status;
 }
 
+// Damaged unless `start`, the picture's first bytes (24 or all there are),
+// begins with the PNG signature; TooLarge as checkClaim says.
+Status checkStart(std::span<const std::uint8_t> start, const PngLimits& limits) {
+  if (start.size() < kSignatureBytes || png_sig_cmp(start.data(), 0, kSignatureBytes) != 0) {
+    return Status::damaged("it is not a PNG picture");
+  }
+  return checkClaim(start, limits);
+}
+
+// The size of `file`, which is open, into `size`; IoError when it cannot be
+// told, TooLarge past kMaxFileBytes.
+Status fileSize(std::ifstream& file, std::uint64_t& size) {
+  file.seekg(0, std::ios::end);
+  const std::streamoff end = file.tellg();
+  file.seekg(0);
+  if (end < 0) return Status::ioError("its size cannot be told");
+  size = static_cast<std::uint64_t>(end);
+  if (size <= kMaxFileBytes) return Status::ok();
+  return Status::tooLarge("it is " + byteCount(size) + " long, more than the " +
+                          std::to_string(kMaxFileBytes) + " allowed");
+}
+
+// Reads the first bytes of `file`, of `size` bytes, that checkStart looks at,
+// and checks them.
+Status readStart(std::ifstream& file, std::uint64_t size, const PngLimits& limits) {
+  std::array<std::uint8_t, kIhdrEnd> start{};
+  const auto length = static_cast<std::streamsize>(std::min<std::uint64_t>(size, kIhdrEnd));
+  file.read(reinterpret_cast<char*>(start.data()), length);
+  if (file.gcount() != length) return Status::ioError("it could not be read whole");
+  file.seekg(kSignatureBytes);
+  return checkStart(std::span(start).first(static_cast<std::size_t>(length)), limits);
+}
+
 }  // namespace
 
 Status readPng(std::span<const std::uint8_t> bytes, PngPicture& picture, const PngLimits& limits) {
-  if (bytes.size() < kSignatureBytes || png_sig_cmp(bytes.data(), 0, kSignatureBytes) != 0) {
-    return Status::damaged("it is not a PNG picture");
-  }
-  Status status = checkClaim(bytes, limits);
+  Status status = checkStart(bytes.first(std::min(bytes.size(), kIhdrEnd)), limits);
+  PngDecoder decoder(bytes);
+  if (status.isOk()) status = decoder.readHeader(limits);
   PngPicture read;
-  if (status.isOk()) status = decode(bytes, read, limits);
+  if (status.isOk()) status = decodeRest(decoder, read);
   if (status.isOk()) picture = std::move(read);
   return status;
 }
 
 Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits) {
-  std::vector<std::uint8_t> bytes;
-  Status status = readWholeFile(path, kMaxFileBytes, bytes);
-  return status.isOk() ? readPng(bytes, picture, limits) : status;
+  PngFileReader reader;
+  const Status status = reader.open(path, limits);
+  return status.isOk() ? reader.readPicture(picture) : status;
+}
+
+PngFileReader::PngFileReader() = default;
+PngFileReader::~PngFileReader() = default;
+
+Status PngFileReader::open(const std::string& path, const PngLimits& limits) {
+  Status status = openRegularFile(path, file_);
+  std::uint64_t size = 0;
+  if (status.isOk()) status = fileSize(file_, size);
+  if (status.isOk()) status = readStart(file_, size, limits);
+  if (!status.isOk()) return status;
+  decoder_ = std::make_unique<PngDecoder>(file_, size);
+  status = decoder_->readHeader(limits);
+  if (!status.isOk()) return status;
+  header_ = {decoder_->width(), decoder_->height(), decoder_->indexed(), decoder_->interlaced()};
+  return status;
+}
+
+Status PngFileReader::readPicture(PngPicture& picture) {
+  PngPicture read;
+  Status status = decodeRest(*decoder_, read);
+  if (status.isOk()) picture = std::move(read);
+  return status;
+}
+
+Status PngFileReader::readRows(std::span<std::uint8_t> rgba) {
+  if (!rowsStarted_) failure_ = decoder_->startRows();
+  rowsStarted_ = true;
+  const std::size_t rowBytes = std::size_t{4} * header_.width;
+  if (failure_.isOk()) {
+    failure_ = decoder_->readRows(rgba.data(), static_cast<std::uint32_t>(rgba.size() / rowBytes));
+  }
+  return failure_;
+}
+
+Status PngFileReader::finish() {
+  if (failure_.isOk()) failure_ = decoder_->readEnd();
+  return failure_;
 }
 
 }  // namespace zendrel

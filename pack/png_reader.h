@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,9 +51,53 @@ struct PngLimits {
 Status readPng(std::span<const std::uint8_t> bytes, PngPicture& picture,
                const PngLimits& limits = {});
 
-// Reads the PNG file at `path` as readPng does. IoError when it cannot be
-// opened (missing, unreadable, not a regular file) or read whole; TooLarge
-// when it is longer than 2^31 bytes.
+// Reads the PNG file at `path` as readPng does, a block at a time. IoError
+// when it cannot be opened (missing, unreadable, not a regular file) or read
+// whole; TooLarge when it is longer than 2^31 bytes.
 Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits = {});
+
+// What the header of a PNG picture says of it.
+struct PngHeader {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  bool indexed = false;     // a palette picture
+  bool interlaced = false;  // its rows come in seven passes
+};
+
+namespace detail {
+class PngDecoder;
+}  // namespace detail
+
+// A PNG file read either whole, as readPngFile reads it, or a band of rows at
+// a time, so that its first rows can be used before the last are read.
+class PngFileReader {
+ public:
+  PngFileReader();
+  ~PngFileReader();
+  PngFileReader(const PngFileReader&) = delete;
+  PngFileReader& operator=(const PngFileReader&) = delete;
+
+  // Opens the PNG file at `path` and reads it up to its image data; then its
+  // header can be asked. Errors as readPngFile gives them.
+  Status open(const std::string& path, const PngLimits& limits = {});
+  const PngHeader& header() const { return header_; }
+
+  // Reads the rest of the picture into `picture`, as readPngFile does.
+  Status readPicture(PngPicture& picture);
+
+  // Reads the next rgba.size() / (4 × width) rows of a picture neither
+  // indexed nor interlaced into `rgba`, 4 bytes a pixel as PngPicture holds
+  // them. After the last row, finish() reads the rest of the file. Errors as
+  // readPng gives them; after one, nothing more can be read.
+  Status readRows(std::span<std::uint8_t> rgba);
+  Status finish();
+
+ private:
+  std::ifstream file_;
+  std::unique_ptr<detail::PngDecoder> decoder_;
+  PngHeader header_;
+  bool rowsStarted_ = false;
+  Status failure_;  // the first error of readRows or finish
+};
 
 }  // namespace zendrel

@@ -574,5 +574,67 @@ TEST(PngReaderTest, ReadsFilesAndSaysWhenTheyCannotBeOpened) {
   EXPECT_EQ(status.detail(), "it is 2147483649 bytes long, more than the 2147483648 allowed");
 }
 
+// Bands of any height give the rows of the whole picture; the header tells
+// the size and kind before any row is read.
+TEST(PngReaderTest, FilesReadInBandsAsWhole) {
+  const testing::TempDir dir;
+  PngToWrite png = testing::pngPicture(64, 64, PNG_COLOR_TYPE_RGB);
+  png.samples = noiseSamples(std::size_t{64} * 64 * 3);
+  png.afterHeader = pngChunk("tEXt", std::string("Title\0noise", 11));
+  testing::writeFile(dir / "noise.png", writePng(png));
+  const Bytes whole = readWell(writePng(png)).rgba;
+  for (const std::uint32_t band : {1u, 5u, 64u}) {
+    PngFileReader reader;
+    ASSERT_TRUE(reader.open(dir / "noise.png").isOk());
+    EXPECT_EQ(reader.header().width, 64u);
+    EXPECT_EQ(reader.header().height, 64u);
+    EXPECT_FALSE(reader.header().indexed || reader.header().interlaced);
+    Bytes rgba(whole.size());
+    for (std::uint32_t first = 0; first < 64; first += band) {
+      const std::size_t bytes = std::size_t{4} * 64 * std::min(band, 64 - first);
+      ASSERT_TRUE(
+          reader.readRows(std::span(rgba).subspan(std::size_t{4} * 64 * first, bytes)).isOk());
+    }
+    EXPECT_TRUE(reader.finish().isOk());
+    EXPECT_EQ(rgba, whole) << "bands of " << band;
+  }
+}
+
+// Damage shows where it is met: in the rows, or after them; a file cut short
+// after it was opened could not be read whole. Once failed, the reader keeps
+// its first error.
+TEST(PngReaderTest, FilesReadInBandsSayWhatFailed) {
+  const testing::TempDir dir;
+  // Some 48 KiB, more than the file's stream holds read ahead.
+  PngToWrite png = testing::pngPicture(128, 128, PNG_COLOR_TYPE_RGB);
+  png.samples = noiseSamples(std::size_t{128} * 128 * 3);
+  const std::string whole = writePng(png);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t shortenTo;  // after opening, or 0
+    std::string inRows;
+    std::string atEnd;
+  } cases[] = {
+      {"rows cut", whole.substr(0, chunkAt(whole, "IDAT") + 8 + 100), 0,
+       "it ends before its last row", "it ends before its last row"},
+      {"iend cut", whole.substr(0, whole.size() - 12), 0, "", "it ends before its IEND chunk"},
+      {"file shrinks", whole, chunkAt(whole, "IDAT") + 8 + 100, "it could not be read whole",
+       "it could not be read whole"},
+  };
+  for (const auto& c : cases) {
+    testing::writeFile(dir / "picture.png", c.bytes);
+    PngFileReader reader;
+    ASSERT_TRUE(reader.open(dir / "picture.png").isOk()) << c.name;
+    if (c.shortenTo > 0) std::filesystem::resize_file(dir / "picture.png", c.shortenTo);
+    Bytes rgba(std::size_t{4} * 128 * 128);
+    const Status rows = reader.readRows(rgba);
+    EXPECT_EQ(rows.detail(), c.inRows) << c.name;
+    EXPECT_EQ(reader.finish().detail(), c.atEnd) << c.name;
+  }
+  PngFileReader reader;
+  EXPECT_EQ(reader.open(dir / "missing.png").code(), Status::Code::IoError);
+}
+
 }  // namespace
 }  // namespace zendrel

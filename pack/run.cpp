@@ -91,26 +91,41 @@ bool createSpriteFile(OutputFile& sprite, const std::string& path, Console& cons
   return created.isOk();
 }
 
-// Takes the next picture read and appends its images; false, after saying
-// why, when it could not be read or packed.
+// False, after saying why, when the picture at `path` could not be read.
+bool wasRead(const std::string& path, const Status& read, Console& console) {
+  if (read.code() == Status::Code::NoMemory) {
+    console.complain("Out of memory: " + path + ": " + read.detail());
+  } else if (!read.isOk()) {
+    console.complain("Could not read picture: " + path + ": " + read.detail());
+  }
+  return read.isOk();
+}
+
+// Takes the next picture read, whole or in bands of rows, and appends its
+// images; `read` says how reading it went.
+Status packNext(PictureQueue& pictures, const PackSettings& settings, Matchers& matchers,
+                std::vector<IndexedImage>& images, PngPicture& picture, PictureReport& report,
+                Status& read) {
+  std::shared_ptr<RowStream> rows;
+  read = pictures.next(picture, rows);
+  if (!read.isOk()) return Status::ok();
+  return rows ? packRows(matchers, *rows, settings, images, report, read)
+              : packPicture(matchers, picture, settings, images, report);
+}
+
+// Packs the next picture and says so; false, after saying why, when it could
+// not be read or packed.
 bool packOne(const std::string& path, PictureQueue& pictures, const PackOptions& options,
              Matchers& matchers, std::vector<IndexedImage>& images, MatchStatistics& totals,
              Console& console) {
   PngPicture picture;
-  Status status = pictures.next(picture);
-  if (status.code() == Status::Code::NoMemory) {
-    console.complain("Out of memory: " + path + ": " + status.detail());
-    return false;
-  }
-  if (!status.isOk()) {
-    console.complain("Could not read picture: " + path + ": " + status.detail());
-    return false;
-  }
   PictureReport report;
-  status = packPicture(matchers, picture, {options.tile, {options.dither, options.transparent}},
-                       images, report);
-  if (!status.isOk()) {
-    console.complain("Could not pack " + path + ": " + status.detail());
+  Status read;
+  const Status packed = packNext(pictures, {options.tile, {options.dither, options.transparent}},
+                                 matchers, images, picture, report, read);
+  if (!wasRead(path, read, console)) return false;
+  if (!packed.isOk()) {
+    console.complain("Could not pack " + path + ": " + packed.detail());
     return false;
   }
   addStatistics(totals, report.statistics);
@@ -131,7 +146,9 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
   for (const ListedImage& image : listed) {
     if (!image.isEmpty()) paths.push_back(image.path);
   }
-  PictureQueue pictures(paths);
+  const PackSettings settings{options.tile, {options.dither, options.transparent}};
+  PictureQueue pictures(
+      paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); });
   Progress progress(console.progressStream(), "packing " + options.output, listed.size());
   for (const ListedImage& image : listed) {
     progress.update(images.size());

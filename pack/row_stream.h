@@ -1,0 +1,96 @@
+// The rows of one picture, handed a band at a time from the thread that reads
+// them to the thread that maps them, through a few buffers the two take turns
+// with: mapping starts with the first band, and memory does not grow with the
+// picture.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "colour/oklab.h"
+#include "io/status.h"
+
+namespace zendrel {
+
+// A band of rows handed over: rows [first, first + rows) of the picture, 4
+// bytes a pixel, and their OKLab values when the stream carries them.
+struct RowBand {
+  std::span<const std::uint8_t> rgba;
+  std::span<const Oklab> lab;
+  std::uint32_t first = 0;
+  std::uint32_t rows = 0;
+};
+
+// A band to fill: room for its rows' pixels, and for their OKLab values when
+// the stream carries them (else empty).
+struct EmptyBand {
+  std::span<std::uint8_t> rgba;
+  std::span<Oklab> lab;
+};
+
+// How a stream's bands are cut: each a multiple of `rows` rows high, of a
+// picture whose height is one too; with the pixels' OKLab values when
+// `withLab`.
+struct BandShape {
+  std::uint32_t rows = 1;
+  bool withLab = false;
+};
+
+class RowStream {
+ public:
+  // For a picture of `width` × `height` pixels, width at least 1, in bands
+  // of `shape`. Throws bad_alloc when its buffers, four bands of some 256 KiB
+  // or `shape.rows` rows (4 times as much with OKLab values), cannot be had.
+  RowStream(std::uint32_t width, std::uint32_t height, BandShape shape);
+
+  std::uint32_t width() const { return width_; }
+  std::uint32_t height() const { return height_; }
+
+  // The reading side. Waits for a free buffer and returns it, sized for the
+  // next band's rows (at least one); empty once the stream is stopped or
+  // every row was handed over.
+  EmptyBand emptyBand();
+  // Hands over the band emptyBand gave last, filled.
+  void filled();
+  // No more bands: `status` says how reading the picture ended. Once only.
+  void end(const Status& status);
+
+  // The mapping side. Waits for the next band and sets `band` to it; false,
+  // with `band` as it was, when no band is left (all were handed over, or
+  // reading ended early). The band stays as it is until release().
+  bool next(RowBand& band);
+  void release();
+  // Waits for reading to end, releasing the bands still coming unseen, and
+  // returns how it ended.
+  Status finish();
+
+  // Either side, or another thread: makes emptyBand return empty from now on,
+  // so that reading stops soon.
+  void stop();
+
+ private:
+  static constexpr std::uint32_t kBuffers = 4;
+
+  std::uint32_t bandRows(std::uint64_t band) const;
+  EmptyBand buffer(std::uint64_t band);
+
+  const std::uint32_t width_;
+  const std::uint32_t height_;
+  const std::uint32_t rowsPerBand_;
+  std::vector<std::uint8_t> buffers_;
+  std::vector<Oklab> labBuffers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t bands_ = 0;     // how many bands the picture has
+  std::uint64_t filled_ = 0;    // bands handed over
+  std::uint64_t taken_ = 0;     // bands the mapping side took
+  std::uint64_t released_ = 0;  // bands given back
+  bool stopped_ = false;
+  bool ended_ = false;
+  Status status_;
+};
+
+}  // namespace zendrel
