@@ -530,7 +530,8 @@ TEST(PngReaderTest, IhdrMustComeFirst) {
   const std::string rows = pngChunk("IDAT", testing::zlibStream(std::string(2, '\0')));
   PngPicture picture;
   const Status status =
-      read(built(pngChunk("tEXt", "a\0b") + header(1 << 20, 1 << 20) + rows), picture, limits);
+      read(built(pngChunk("tEXt", std::string("a\0b", 3)) + header(1 << 20, 1 << 20) + rows),
+           picture, limits);
   EXPECT_EQ(status.code(), Status::Code::Damaged);
   EXPECT_EQ(status.detail(), "its first chunk is not IHDR");
   EXPECT_TRUE(picture.rgba.empty());
