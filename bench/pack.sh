@@ -24,12 +24,9 @@ decode=$build/bench/zendrel_decode_png
 make_pictures=$build/bench/zendrel_make_pictures
 runs=${RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
-for program in "$pack" "$view" "$decode" "$make_pictures"; do
-  if [ ! -x "$program" ]; then
-    echo "Missing program: $program (build with ZENDREL_BENCHMARKS=ON)" >&2
-    exit 2
-  fi
-done
+# shellcheck source=bench/timing.sh
+. "$here/timing.sh"
+require_programs "$pack" "$view" "$decode" "$make_pictures"
 if ! /usr/bin/python3 -c "import PIL" 2>/dev/null; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -37,32 +34,7 @@ if ! /usr/bin/python3 -c "import PIL" 2>/dev/null; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends python3-pil
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zendrel-pack-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM
-
-# Wall time of one run of the command, in seconds; its output is thrown away.
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
-}
-
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-
-# The median time of RUNS runs of the command.
-timed() {
-  local i times=()
-  for ((i = 0; i < runs; i++)); do
-    rm -f "$work/out.spr"
-    times+=("$(seconds "$@")")
-  done
-  printf '%s\n' "${times[@]}" | median
-}
+make_work_folder zendrel-pack-bench
 
 failed=0
 # workload <name> <dither> <target ratio> <pack options and inputs>...
@@ -70,9 +42,10 @@ workload() {
   local name=$1 dither=$2 target=$3
   shift 3
   local ours decoding pillow
-  decoding=$(timed "$decode" "${@: -1}")
-  ours=$(timed "$pack" -q -o "$work/out.spr" --dither "$dither" "$@")
-  pillow=$(timed /usr/bin/python3 "$here/pillow_quantize.py" "$work/palette.act" "$dither" "${@: -1}")
+  decoding=$(timed "$work/out.spr" "$decode" "${@: -1}")
+  ours=$(timed "$work/out.spr" "$pack" -q -o "$work/out.spr" --dither "$dither" "$@")
+  pillow=$(timed "$work/out.spr" /usr/bin/python3 "$here/pillow_quantize.py" \
+    "$work/palette.act" "$dither" "${@: -1}")
   awk -v n="$name" -v o="$ours" -v d="$decoding" -v p="$pillow" -v t="$target" '
     BEGIN {
       ratio = o / d; fast = ratio <= t; beats = o < p

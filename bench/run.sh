@@ -18,30 +18,11 @@ build=$1
 zendrel=$build/zendrel
 make_sprite=$build/bench/zendrel_make_sprite
 runs=${RUNS:-5}
-for program in "$zendrel" "$make_sprite" /usr/bin/time; do
-  if [ ! -x "$program" ]; then
-    echo "Missing program: $program (build with ZENDREL_BENCHMARKS=ON)" >&2
-    exit 2
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zendrel-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM
-
-# Wall time of one run of the command, in seconds; its output is thrown away.
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.4f\n", ns / 1e9 }'
-}
-
-# The middle value of the numbers on standard input.
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/timing.sh
+. "$here/timing.sh"
+require_programs "$zendrel" "$make_sprite" /usr/bin/time
+make_work_folder zendrel-bench
 
 convert() {
   rm -f "$work/out.s16"

@@ -16,38 +16,17 @@ build=$1
 view=$build/zendrel-view
 make_sprite=$build/bench/zendrel_make_sprite
 runs=${RUNS:-3}
-for program in "$view" "$make_sprite" /usr/bin/time; do
-  if [ ! -x "$program" ]; then
-    echo "Missing program: $program (build with ZENDREL_BENCHMARKS=ON)" >&2
-    exit 2
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zendrel-sheet-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM
-
-# Wall time of one run of the command, in seconds; its output is thrown away.
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
-}
-
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/timing.sh
+. "$here/timing.sh"
+require_programs "$view" "$make_sprite" /usr/bin/time
+make_work_folder zendrel-sheet
 
 workload() {
   local count=$1 width=$2 height=$3
   "$make_sprite" "$work/in.spr" "$count" "$width" "$height"
-  local i times=()
-  for ((i = 0; i < runs; i++)); do
-    rm -f "$work/sheet.png"
-    times+=("$(seconds "$view" "$work/in.spr" "$work/sheet.png")")
-  done
+  local time
+  time=$(timed "$work/sheet.png" "$view" "$work/in.spr" "$work/sheet.png")
   rm -f "$work/sheet.png"
   /usr/bin/time -f %M -o "$work/rss" "$view" "$work/in.spr" "$work/sheet.png" >/dev/null
   local size
@@ -56,7 +35,7 @@ workload() {
   printf '%d images of %d x %d: sheet %s pixels, %d bytes\n' "$count" "$width" "$height" \
     "$size" "$(stat -c %s "$work/sheet.png")"
   printf '  zendrel-view %8.3f s   peak RSS %d KiB\n' \
-    "$(printf '%s\n' "${times[@]}" | median)" "$(cat "$work/rss")"
+    "$time" "$(cat "$work/rss")"
 }
 
 echo "median of $runs runs; work files in $work"
