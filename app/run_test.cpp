@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "tests/failing_file_system.h"
+#include "tests/run_outcome.h"
 #include "tests/sprite_files.h"
 #include "tests/temp_dir.h"
 #include "tests/zendrel_lines.h"
@@ -29,22 +29,12 @@ using testing::kStarted;
 using testing::kUsage;
 const std::string kEarlier = testing::earlierImageFile();
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-  bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  return os << o.status << " [" << o.out << "] [" << o.err << "]";
-}
+using Outcome = testing::RunOutcome;
 
 Outcome run(const std::vector<std::string>& args, FileSystem& fileSystem = FileSystem::machine()) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runZendrel(args, out, err, fileSystem);
-  return {status, out.str(), err.str()};
+  return testing::captured([&](std::ostream& out, std::ostream& err) {
+    return runZendrel(args, out, err, fileSystem);
+  });
 }
 
 TEST(RunTest, CommandLinesWithoutConversion) {

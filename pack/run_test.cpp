@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "colour/palette.h"
 #include "colour/rgb.h"
 #include "tests/png_files.h"
+#include "tests/run_outcome.h"
 #include "tests/sprite_files.h"
 #include "tests/temp_dir.h"
 
@@ -18,17 +18,11 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::RunOutcome;
 
 Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runPack(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing::captured(
+      [&](std::ostream& out, std::ostream& err) { return runPack(args, out, err); });
 }
 
 // An 8-bit RGB PNG of `width` × `height` pixels of these palette indices'

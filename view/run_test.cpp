@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
 #include "tests/png_pixels.h"
+#include "tests/run_outcome.h"
 #include "tests/sprite_files.h"
 #include "tests/temp_dir.h"
 #include "view/contact_sheet.h"
@@ -21,17 +21,11 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::RunOutcome;
 
 Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runView(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing::captured(
+      [&](std::ostream& out, std::ostream& err) { return runView(args, out, err); });
 }
 
 testing::Picture readPng(const std::string& path) { return testing::decodePng(readFile(path)); }
