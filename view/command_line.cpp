@@ -3,58 +3,28 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
 
+#include "io/argument_parser.h"
 #include "view/palette_file.h"
 
 namespace zendrel {
 namespace {
 
-// A whole number from 1 to kMaxScale, digits only.
-std::optional<unsigned> parseScale(const std::string& text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  unsigned value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-  }
-  if (value < 1 || value > kMaxScale) return std::nullopt;
-  return value;
-}
-
 // One pass over the arguments, keeping what it has read so far.
-class Parser {
+class Parser : public ArgumentParser {
  public:
   Parser(const std::vector<std::string>& args, ViewOptions& options, std::string& error)
-      : args_(args), options_(options), error_(error) {}
+      : ArgumentParser(args, error), options_(options) {}
 
   bool parse() {
-    for (i_ = 0; i_ < args_.size(); ++i_) {
-      const std::string& arg = args_[i_];
-      if (!optionsEnded_ && arg == "--") {
-        optionsEnded_ = true;
-      } else if (!optionsEnded_ && arg.size() > 1 && arg[0] == '-') {
-        if (!takeOption(arg)) return false;
-      } else if (!takeName(arg)) {
-        return false;
-      }
-    }
+    if (!takeArguments()) return false;
     if (!options_.palette.empty()) return checkPaletteAlone();
     if (names_ == 0) return fail("Missing the file to show");
     return settleKind();
   }
 
  private:
-  bool fail(std::string error) {
-    error_ = std::move(error);
-    return false;
-  }
-
-  bool wrongValue(const std::string& option, const std::string& value, const std::string& wanted) {
-    return fail("Wrong value for " + option + ": " + value + " (" + wanted + ")");
-  }
-
-  bool takeOption(const std::string& option) {
+  bool takeOption(const std::string& option) override {
     if (option == "--labels") {
       options_.labels = true;
       return true;
@@ -63,13 +33,13 @@ class Parser {
         option != "--palette") {
       return fail("Unknown option: " + option);
     }
-    if (i_ + 1 == args_.size()) return fail("Missing value for " + option);
-    const std::string& value = args_[++i_];
-    if (option == "--as") return takeAs(option, value);
-    if (option == "--scale") return takeScale(option, value);
-    if (option == "--split") return takeSplit(option, value);
-    if (option == "--palette") return takePalette(option, value);
-    return takeKind(option, value);
+    const std::string* value = valueOf(option);
+    if (value == nullptr) return false;
+    if (option == "--as") return takeAs(option, *value);
+    if (option == "--scale") return takeScale(option, *value);
+    if (option == "--split") return takeSplit(option, *value);
+    if (option == "--palette") return takePalette(option, *value);
+    return takeKind(option, *value);
   }
 
   bool takeSplit(const std::string& option, const std::string& value) {
@@ -100,7 +70,7 @@ class Parser {
   }
 
   bool takeScale(const std::string& option, const std::string& value) {
-    const std::optional<unsigned> scale = parseScale(value);
+    const std::optional<unsigned> scale = parseWholeNumber(value, 1, kMaxScale);
     if (!scale) {
       return wrongValue(option, value, "a whole number from 1 to " + std::to_string(kMaxScale));
     }
@@ -114,7 +84,7 @@ class Parser {
     return true;
   }
 
-  bool takeName(const std::string& name) {
+  bool takeName(const std::string& name) override {
     if (names_ == 1 && name.empty()) return fail("Empty name for the contact sheet");
     if (names_ == 2) {
       return fail("Too many names: " + name + " (one file to show and one contact sheet at most)");
@@ -135,12 +105,8 @@ class Parser {
     return true;
   }
 
-  const std::vector<std::string>& args_;
   ViewOptions& options_;
-  std::string& error_;
-  std::size_t i_ = 0;
   std::size_t names_ = 0;
-  bool optionsEnded_ = false;
   std::optional<FileKind> kind_;
 };
 
@@ -156,10 +122,8 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
 bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
                           std::string& error) {
   options = ViewOptions();
-  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-  options.help = std::any_of(args.begin(), optionsEnd,
-                             [](const std::string& a) { return a == "--help" || a == "-h"; });
-  options.version = !options.help && std::find(args.begin(), optionsEnd, "--version") != optionsEnd;
+  options.help = asksFor(args, {"--help", "-h"});
+  options.version = !options.help && asksFor(args, {"--version"});
   return options.help || options.version || Parser(args, options, error).parse();
 }
 
