@@ -32,9 +32,8 @@ const std::string kEarlier = testing::earlierImageFile();
 using Outcome = testing::RunOutcome;
 
 Outcome run(const std::vector<std::string>& args, FileSystem& fileSystem = FileSystem::machine()) {
-  return testing::captured([&](std::ostream& out, std::ostream& err) {
-    return runZendrel(args, out, err, fileSystem);
-  });
+  return testing::captured(
+      [&](std::ostream& out, std::ostream& err) { return runZendrel(args, out, err, fileSystem); });
 }
 
 TEST(RunTest, CommandLinesWithoutConversion) {
@@ -160,20 +159,18 @@ TEST(RunTest, FailedConversionsLeaveTheTargetAlone) {
   writeFile(dir / "out.s16", kEarlier);
   struct Case {
     std::string sprite;
-    std::string image;
     std::string err;
   };
   const Case cases[] = {
-      {"damaged.spr", "out.s16",
-       "Damaged sprite file: " + (dir / "damaged.spr") +
-           ": image 1 needs bytes 20 to 21, but the file is 21 bytes long"},
-      {"huge.spr", "out.s16",
+      {"damaged.spr", "Damaged sprite file: " + (dir / "damaged.spr") +
+                          ": image 1 needs bytes 20 to 21, but the file is 21 bytes long"},
+      {"huge.spr",
        "Image file too large: " + (dir / "out.s16") +
            ": image 1 would start at byte 8589672472, past the last offset an image file can "
            "hold (4294967295)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run({dir / c.sprite, dir / c.image}), (Outcome{1, kStarted, c.err + "\n"}));
+    EXPECT_EQ(run({dir / c.sprite, dir / "out.s16"}), (Outcome{1, kStarted, c.err + "\n"}));
     EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
   }
   EXPECT_EQ(

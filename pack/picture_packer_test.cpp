@@ -30,8 +30,8 @@ PngPicture withSpritePalette(std::uint32_t width, std::uint32_t height,
   for (std::uint8_t index : indices) colours.push_back(spriteColour(index));
   PngPicture picture = pictureOf(width, height, colours);
   picture.indices = indices;
-  for (int i = 0; i < 256; ++i)
-    picture.palette.push_back(spriteColour(static_cast<std::uint8_t>(i)));
+  const std::array<Rgb, 256> palette = paletteAsRgb();
+  picture.palette.assign(palette.begin(), palette.end());
   return picture;
 }
 

@@ -315,14 +315,6 @@ TEST(PngReaderTest, GammaAndColourProfilesChangeNothing) {
   }
 }
 
-// The picture as written from `png`, with `change` applied to its bytes.
-template <typename Change>
-std::string changed(const PngToWrite& png, Change change) {
-  std::string bytes = writePng(png);
-  change(bytes);
-  return bytes;
-}
-
 // Where the first chunk of `type` starts.
 std::size_t chunkAt(const std::string& png, const std::string& type) { return png.find(type) - 4; }
 
@@ -365,7 +357,9 @@ std::vector<DamageCase> damageCases() {
   const std::size_t idat = chunkAt(whole, "IDAT");
   const auto cut = [&](std::size_t length) { return whole.substr(0, length); };
   const auto flip = [&](std::size_t at) {
-    return changed(noise(), [at](std::string& bytes) { bytes[at] ^= 1; });
+    std::string bytes = whole;
+    bytes[at] ^= 1;
+    return bytes;
   };
   const std::string grey = pngChunk("IDAT", testing::zlibStream(std::string(2, '\0')));
   const Status::Code damaged = Status::Code::Damaged;

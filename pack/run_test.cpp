@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 
 #include "colour/palette.h"
 #include "colour/rgb.h"

@@ -9,8 +9,10 @@
 #include "app/run.h"
 #include "formats/sprite_reader.h"
 #include "pack/run.h"
+#include "tests/run_outcome.h"
 #include "tests/sprite_files.h"
 #include "tests/temp_dir.h"
+#include "view/palette_file.h"
 #include "view/run.h"
 
 namespace zendrel {
@@ -67,11 +69,10 @@ std::string randomSprite(std::mt19937& random) {
 // Runs a program in-process and expects no error line from it.
 template <typename Run>
 int quietly(Run run, const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = run(args, out, err);
-  EXPECT_EQ(err.str(), "");
-  return status;
+  const testing::RunOutcome outcome = testing::captured(
+      [&](std::ostream& out, std::ostream& err) { return run(args, out, err); });
+  EXPECT_EQ(outcome.err, "");
+  return outcome.status;
 }
 
 int view(const std::vector<std::string>& args) {
@@ -112,9 +113,9 @@ TEST(RoundTripTest, SwatchPacksBackToItsIndices) {
   const std::vector<Image> images = imagesOf(dir / "swatch.spr");
   ASSERT_EQ(images.size(), 1u);
   for (int index = 0; index < 256; ++index) {
-    const std::size_t x = index % 16 * 40 + 20;
-    const std::size_t y = index / 16 * 40 + 5;
-    EXPECT_EQ(static_cast<std::uint8_t>(images[0].indices[y * 640 + x]), index);
+    const std::size_t x = index % 16 * kSwatchCell + 20;
+    const std::size_t y = index / 16 * kSwatchCell + 5;
+    EXPECT_EQ(static_cast<std::uint8_t>(images[0].indices[y * 16 * kSwatchCell + x]), index);
   }
 }
 
