@@ -9,11 +9,10 @@
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
+#include "io/version.h"
 
 namespace zendrel {
 namespace {
-
-constexpr std::string_view kBanner = "ZENDREL V0.3 - Copyright (c) 2026 the zendrel authors";
 
 constexpr std::string_view kUsage[] = {
     "usage: zendrel <from.spr> <to.s16> [555 | 565]",
@@ -49,18 +48,6 @@ int endConversion(const Status& status, const std::string& spritePath, const std
   return kExitFailure;
 }
 
-// Creates the image file; false, after saying why, when it cannot be.
-bool createImageFile(OutputFile& image, const std::string& imagePath, Console& console) {
-  const Status created = image.create(imagePath, imageFileKind());
-  if (created.code() == Status::Code::WrongKind) {
-    console.complain("Will not replace " + imagePath + ": " + created.detail() +
-                     " (remove it first)");
-  } else if (!created.isOk()) {
-    console.complain("Could not create image file: " + imagePath);
-  }
-  return created.isOk();
-}
-
 int convertFile(const std::string& spritePath, const std::string& imagePath, PixelFormat format,
                 FileSystem& fileSystem, Console& console) {
   std::ifstream sprite;
@@ -73,7 +60,8 @@ int convertFile(const std::string& spritePath, const std::string& imagePath, Pix
     return kExitFailure;
   }
   OutputFile image(fileSystem);
-  if (!createImageFile(image, imagePath, console)) return kExitFailure;
+  if (!createOrSayWhy(image, imagePath, imageFileKind(), "image file", console))
+    return kExitFailure;
   console.say("Starting conversion...");
   Status status = convertSprite(sprite, image, format);
   if (status.isOk()) status = image.commit();
@@ -85,7 +73,7 @@ int convertFile(const std::string& spritePath, const std::string& imagePath, Pix
 int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                FileSystem& fileSystem) {
   Console console(out, err);
-  console.say(kBanner);
+  console.say(versionLine("ZENDREL"));
   if (args.size() == 1 && args[0] == "--version") return kExitSuccess;
   console.say("");
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {

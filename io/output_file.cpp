@@ -195,4 +195,15 @@ void OutputFile::discard() {
   temporary_.clear();
 }
 
+bool createOrSayWhy(OutputFile& file, const std::string& path, const OutputKind& kind,
+                    std::string_view what, Console& console) {
+  const Status created = file.create(path, kind);
+  if (created.code() == Status::Code::WrongKind) {
+    console.complain("Will not replace " + path + ": " + created.detail() + " (remove it first)");
+  } else if (!created.isOk()) {
+    console.complain("Could not create " + std::string(what) + ": " + path);
+  }
+  return created.isOk();
+}
+
 }  // namespace zendrel

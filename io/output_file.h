@@ -9,8 +9,10 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "io/byte_sink.h"
+#include "io/console.h"
 #include "io/file_system.h"
 #include "io/status.h"
 
@@ -84,5 +86,12 @@ class OutputFile : public ByteSink {
   gid_t group_ = 0;
   mode_t mode_ = 0;
 };
+
+// Creates `file` at `path` as OutputFile::create does, `what` naming it
+// ("image file"); false, after one line on `console` ("Will not replace
+// <path>: <why> (remove it first)" or "Could not create <what>: <path>"), when
+// it cannot be.
+bool createOrSayWhy(OutputFile& file, const std::string& path, const OutputKind& kind,
+                    std::string_view what, Console& console);
 
 }  // namespace zendrel

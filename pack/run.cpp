@@ -79,18 +79,6 @@ bool refuseOwnInput(const PackOptions& options, const std::vector<ListedImage>& 
   return true;
 }
 
-// Creates the sprite file, before any picture is read; false, after saying
-// why, when it cannot be.
-bool createSpriteFile(OutputFile& sprite, const std::string& path, Console& console) {
-  const Status created = sprite.create(path, spriteFileKind());
-  if (created.code() == Status::Code::WrongKind) {
-    console.complain("Will not replace " + path + ": " + created.detail() + " (remove it first)");
-  } else if (!created.isOk()) {
-    console.complain("Could not create sprite file: " + path);
-  }
-  return created.isOk();
-}
-
 // False, after saying why, when the picture at `path` could not be read.
 bool wasRead(const std::string& path, const Status& read, Console& console) {
   if (read.code() == Status::Code::NoMemory) {
@@ -187,7 +175,9 @@ int pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
     return kPackFailure;
   }
   OutputFile sprite(fileSystem);
-  if (!createSpriteFile(sprite, options.output, console)) return kPackFailure;
+  if (!createOrSayWhy(sprite, options.output, spriteFileKind(), "sprite file", console)) {
+    return kPackFailure;
+  }
   std::vector<IndexedImage> images;
   MatchStatistics totals;
   if (!packAll(options, listed, images, totals, console)) return kPackFailure;

@@ -131,18 +131,6 @@ int usageError(const std::string& error, Console& console) {
   return kViewUsage;
 }
 
-// Creates the contact sheet, before anything is read; false, after saying
-// why, when it cannot be.
-bool createSheet(const std::string& path, OutputFile& sheet, Console& console) {
-  const Status created = sheet.create(path, pngPictureKind());
-  if (created.code() == Status::Code::WrongKind) {
-    console.complain("Will not replace " + path + ": " + created.detail() + " (remove it first)");
-  } else if (!created.isOk()) {
-    console.complain("Could not create contact sheet: " + path);
-  }
-  return created.isOk();
-}
-
 // Prints the table whole, and says so when standard output took less.
 bool printTable(const FileReport& report, const std::string& path, std::ostream& out,
                 Console& console) {
@@ -210,16 +198,10 @@ int show(const ViewOptions& options, const Status& inspected, TableReader& reade
 int writePalette(const std::string& path, Console& console) {
   const PaletteFileKind kind = *paletteFileKindOf(path);
   OutputFile file;
-  Status status = file.create(path, paletteOutputKind(kind));
-  if (status.code() == Status::Code::WrongKind) {
-    console.complain("Will not replace " + path + ": " + status.detail() + " (remove it first)");
+  if (!createOrSayWhy(file, path, paletteOutputKind(kind), "palette file", console)) {
     return kViewDamaged;
   }
-  if (!status.isOk()) {
-    console.complain("Could not create palette file: " + path);
-    return kViewDamaged;
-  }
-  status = writePaletteFile(kind, file);
+  Status status = writePaletteFile(kind, file);
   if (status.isOk()) status = file.commit();
   if (!status.isOk()) {
     console.complain("Could not write palette file: " + path + ": " + status.detail());
@@ -254,7 +236,10 @@ int view(const ViewOptions& options, std::ostream& out, Console& console) {
   }
   const bool drawing = !options.sheet.empty();
   OutputFile sheet;
-  if (drawing && !createSheet(options.sheet, sheet, console)) return kViewDamaged;
+  if (drawing &&
+      !createOrSayWhy(sheet, options.sheet, pngPictureKind(), "contact sheet", console)) {
+    return kViewDamaged;
+  }
   std::unique_ptr<TableReader> reader;
   FileReport report;
   const Status inspected = inspectFile(file, options.kind, reader, report);
