@@ -16,11 +16,6 @@ namespace zendrel {
 
 inline constexpr TableLayout kImageLayout = {6, 2, "the format flag and image count", "need"};
 
-// Where the pixel block begins in an image file of `imageCount` images.
-constexpr std::uint64_t pixelBlockStart(std::uint64_t imageCount) {
-  return kImageLayout.tableEnd(imageCount);
-}
-
 constexpr std::uint32_t formatFlag(PixelFormat format) {
   return format == PixelFormat::Rgb565 ? 1 : 0;
 }

@@ -1,7 +1,7 @@
 // Reading and writing image lists.
 #include "formats/image_list.h"
 
-#include <charconv>
+#include "io/argument_parser.h"
 
 namespace zendrel {
 namespace {
@@ -10,13 +10,9 @@ constexpr std::string_view kEmpty = "empty ";
 
 // A side of at most 65535 pixels, digits only.
 bool parseSide(std::string_view text, std::uint16_t& side) {
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value > 65535) {
-    return false;
-  }
-  side = static_cast<std::uint16_t>(value);
-  return true;
+  const std::optional<unsigned> value = parseWholeNumber(text, 0, 65535);
+  if (value) side = static_cast<std::uint16_t>(*value);
+  return value.has_value();
 }
 
 // "W x H" after "empty ", as an image without pixels.

@@ -31,7 +31,8 @@ void ImageReader::checkImages(DamageReporter& reporter) {
     offsets.pass(header);
   }
   if (headers().size() < count || offsets.next() == fileSize()) return;
-  const std::uint64_t pixels = (offsets.next() - pixelBlockStart(count)) / 2;
+  const std::uint64_t pixels =
+      (offsets.next() - kImageLayout.tableEnd(count)) / kImageLayout.pixelSize;
   report(reporter,
          {std::nullopt, "it is " + byteCount(fileSize()) + " long, but " +
                             counted(count, "image", "images") + " of " +

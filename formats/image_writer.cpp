@@ -1,8 +1,6 @@
 // Laying out and writing an image file.
 #include "formats/image_writer.h"
 
-#include <string>
-
 #include "formats/field_writer.h"
 #include "formats/image_format.h"
 
@@ -16,14 +14,11 @@ Status planImageHeaders(const std::vector<ImageHeader>& spriteHeaders,
   pixelCount = 0;
   for (std::size_t k = 0; k < spriteHeaders.size(); ++k) {
     const ImageHeader& sprite = spriteHeaders[k];
-    if (offsets.next() > kLastOffset) {
+    const Status placed = offsets.place(k, sprite.width, sprite.height, "an image file", headers);
+    if (!placed.isOk()) {
       headers.clear();
-      return Status::tooLarge(
-          "image " + std::to_string(k) + " would start at byte " + std::to_string(offsets.next()) +
-          ", past the last offset an image file can hold (" + std::to_string(kLastOffset) + ")");
+      return placed;
     }
-    headers.push_back({static_cast<std::uint32_t>(offsets.next()), sprite.width, sprite.height});
-    offsets.pass(sprite);
     pixelCount += sprite.pixelCount();
   }
   return Status::ok();

@@ -18,15 +18,12 @@ Status planSpriteHeaders(const std::vector<IndexedImage>& images,
   }
   PackedOffsets offsets(kSpriteLayout, images.size());
   for (std::size_t k = 0; k < images.size(); ++k) {
-    const ImageHeader header = {0, images[k].width, images[k].height};
-    if (offsets.next() > kLastOffset) {
+    const Status placed =
+        offsets.place(k, images[k].width, images[k].height, "a sprite file", headers);
+    if (!placed.isOk()) {
       headers.clear();
-      return Status::tooLarge(
-          "image " + std::to_string(k) + " would start at byte " + std::to_string(offsets.next()) +
-          ", past the last offset a sprite file can hold (" + std::to_string(kLastOffset) + ")");
+      return placed;
     }
-    headers.push_back({static_cast<std::uint32_t>(offsets.next()), header.width, header.height});
-    offsets.pass(header);
   }
   return Status::ok();
 }

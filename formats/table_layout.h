@@ -4,9 +4,12 @@
 // many bytes a pixel takes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "formats/image_header.h"
+#include "io/status.h"
 
 namespace zendrel {
 
@@ -34,6 +37,11 @@ class PackedOffsets {
   std::uint64_t next() const { return next_; }
   // Moves past an image of `header`'s size.
   void pass(const ImageHeader& header) { next_ += pixelSize_ * header.pixelCount(); }
+  // Appends to `headers` the entry of image `k`, of `width` × `height`, at
+  // next(), and moves past it. TooLarge, naming `file` ("an image file"), when
+  // next() is past the last offset a file can hold.
+  Status place(std::size_t k, std::uint16_t width, std::uint16_t height, const char* file,
+               std::vector<ImageHeader>& headers);
 
  private:
   std::uint64_t pixelSize_;

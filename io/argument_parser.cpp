@@ -47,7 +47,7 @@ bool asksFor(const std::vector<std::string>& args, std::initializer_list<const c
   });
 }
 
-std::optional<unsigned> parseWholeNumber(const std::string& text, unsigned least, unsigned most) {
+std::optional<unsigned> parseWholeNumber(std::string_view text, unsigned least, unsigned most) {
   unsigned value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zendrel {
@@ -49,6 +50,6 @@ class ArgumentParser {
 bool asksFor(const std::vector<std::string>& args, std::initializer_list<const char*> words);
 
 // A whole number from `least` to `most`, written in digits only.
-std::optional<unsigned> parseWholeNumber(const std::string& text, unsigned least, unsigned most);
+std::optional<unsigned> parseWholeNumber(std::string_view text, unsigned least, unsigned most);
 
 }  // namespace zendrel

@@ -17,8 +17,7 @@ Progress::Progress(std::ostream* terminal, std::string what, std::uint64_t total
     : terminal_(terminal),
       what_(std::move(what)),
       total_(std::max<std::uint64_t>(total, 1)),
-      start_(Clock::now()),
-      next_(start_ + delay) {}
+      next_(Clock::now() + delay) {}
 
 Progress::~Progress() {
   if (drawn_ > 0) *terminal_ << '\r' << std::string(drawn_, ' ') << '\r' << std::flush;

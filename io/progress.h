@@ -32,7 +32,6 @@ class Progress {
   std::ostream* terminal_;
   std::string what_;
   std::uint64_t total_;
-  Clock::time_point start_;
   Clock::time_point next_;  // when the line may be drawn again
   std::size_t drawn_ = 0;   // characters of the line on the terminal
   std::uint64_t calls_ = 0;
