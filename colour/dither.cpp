@@ -17,24 +17,12 @@
 namespace zendrel {
 namespace {
 
-constexpr std::uint8_t kOpaqueAlpha = 128;
-
-bool transparent(const std::uint8_t* pixel) { return pixel[3] < kOpaqueAlpha; }
-
 Rgb colourAt(const std::uint8_t* pixel) { return {pixel[0], pixel[1], pixel[2]}; }
 
-// The first transparent pixel's position and alpha, in words, or nothing:
-// `rgba` holds rows of `width` pixels from row `firstRow` on.
-std::optional<std::string> firstTransparent(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                            std::uint32_t firstRow) {
-  for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
-    if (!transparent(&rgba[at])) continue;
-    const std::size_t pixel = at / 4;
-    return "pixel " + std::to_string(pixel % width) + ", " +
-           std::to_string(firstRow + pixel / width) + " is transparent (alpha " +
-           std::to_string(rgba[at + 3]) + ")";
-  }
-  return std::nullopt;
+// The rows being mapped did not fit in memory.
+Status rowsOutOfMemory(std::uint32_t width, std::uint32_t height) {
+  return Status::noMemory("the rows of " + std::to_string(std::uint64_t{width} * height) +
+                          " pixels being mapped need more memory than could be had");
 }
 
 // Adds up the statistics, a row at a time: each row's sum of distances and
@@ -49,7 +37,7 @@ class Tally {
     float largest = 0;
     std::uint64_t opaque = 0;
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      if (transparent(&rgba[4 * x])) continue;
+      if (isTransparent(&rgba[4 * x])) continue;
       ++opaque;
       statistics_.inexactPixels += matcher_.colourOf(indices[x]) == colourAt(&rgba[4 * x]) ? 0 : 1;
       sum += distances[x];
@@ -109,7 +97,7 @@ class Settled {
       : matcher_(matcher), transparentIndex_(transparentIndex) {}
 
   std::optional<std::uint8_t> operator()(const std::uint8_t* pixel) const {
-    if (transparent(pixel)) return transparentIndex_;
+    if (isTransparent(pixel)) return transparentIndex_;
     return matcher_.exactIndex(colourAt(pixel));
   }
 
@@ -130,7 +118,7 @@ class PlainRows {
            std::span<std::uint8_t> indices, std::span<float> distances) {
     matcher_.nearestWithDistances(rgba, indices, distances);
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      if (transparent(&rgba[4 * x])) indices[x] = transparentIndex_;
+      if (isTransparent(&rgba[4 * x])) indices[x] = transparentIndex_;
     }
   }
 
@@ -323,7 +311,7 @@ class MapperOf final : public RowMapper {
              std::span<std::uint8_t> indices) override {
     Status status = checkRows(rgba, lab, indices);
     if (status.isOk() && refuseTransparent_) {
-      const std::optional<std::string> where = firstTransparent(rgba, width_, y_);
+      const std::optional<std::string> where = firstTransparentPixel(rgba, width_, y_);
       if (where)
         status = Status::damaged(*where + ", and no index was given for transparent pixels");
     }
@@ -335,8 +323,7 @@ class MapperOf final : public RowMapper {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    return Status::noMemory("the rows of " + std::to_string(std::uint64_t{width_} * height_) +
-                            " pixels being mapped need more memory than could be had");
+    return rowsOutOfMemory(width_, height_);
   }
 
   MatchStatistics statistics() const override { return tally_.result(); }
@@ -397,6 +384,18 @@ std::unique_ptr<RowMapper> mapperFor(PaletteMatcher& matcher, std::uint32_t widt
 
 }  // namespace
 
+std::optional<std::string> firstTransparentPixel(std::span<const std::uint8_t> rgba,
+                                                 std::uint32_t width, std::uint32_t firstRow) {
+  for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
+    if (!isTransparent(&rgba[at])) continue;
+    const std::size_t pixel = at / 4;
+    return "pixel " + std::to_string(pixel % width) + ", " +
+           std::to_string(firstRow + pixel / width) + " is transparent (alpha " +
+           std::to_string(rgba[at + 3]) + ")";
+  }
+  return std::nullopt;
+}
+
 Status RowMapper::create(PaletteMatcher& matcher, std::uint32_t width, std::uint32_t height,
                          const MatchOptions& options, std::unique_ptr<RowMapper>& mapper) {
   try {
@@ -405,8 +404,7 @@ Status RowMapper::create(PaletteMatcher& matcher, std::uint32_t width, std::uint
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  return Status::noMemory("the rows of " + std::to_string(std::uint64_t{width} * height) +
-                          " pixels being mapped need more memory than could be had");
+  return rowsOutOfMemory(width, height);
 }
 
 Status mapToPalette(PaletteMatcher& matcher, const RgbaPicture& picture,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "colour/palette_match.h"
@@ -37,6 +38,16 @@ struct RgbaPicture {
   std::uint32_t height = 0;
   std::span<const Oklab> lab = {};
 };
+
+// Whether a pixel of 4 bytes (red, green, blue, alpha) counts as transparent.
+inline constexpr std::uint8_t kOpaqueAlpha = 128;
+inline bool isTransparent(const std::uint8_t* pixel) { return pixel[3] < kOpaqueAlpha; }
+
+// "pixel X, Y is transparent (alpha A)" for the first transparent pixel of
+// `rgba`, which holds rows of `width` pixels from row `firstRow` on; nothing
+// when no pixel is.
+std::optional<std::string> firstTransparentPixel(std::span<const std::uint8_t> rgba,
+                                                 std::uint32_t width, std::uint32_t firstRow);
 
 struct MatchOptions {
   Dither dither = Dither::None;

@@ -187,14 +187,14 @@ Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
 }
 
 PaletteMatcher::PaletteMatcher()
-    : cells_(kCellCount, 0),
+    : colours_(paletteAsRgb()),
+      cells_(kCellCount, 0),
       // calloc leaves a large block's pages to the system, which zeroes each
       // as it is first touched.
       known_(static_cast<std::uint8_t*>(std::calloc(std::size_t{kCellCount} * kCellSize, 1))),
       met_(kMetSlots) {
   exactSlots_.fill(kEmptySlot);
   for (std::size_t index = 0; index < palette565.size(); ++index) {
-    colours_[index] = toRgb(palette565[index], PixelFormat::Rgb565);
     oklab_[index] = toOklab(colours_[index]);
     weights_[index] = weightsOf(oklab_[index]);
     const Rgb& colour = colours_[index];
@@ -233,7 +233,7 @@ void PaletteMatcher::nearestWithDistances(std::span<const std::uint8_t> rgba,
                                           std::span<float> distances) {
   missed_.clear();
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    const std::uint32_t key = packed({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]}) | 1u << 24;
+    const std::uint32_t key = metKey(&rgba[4 * i]);
     const Met& met = met_[metSlotOf(key)];
     if (met.key == key) {
       indices[i] = met.index;
@@ -260,7 +260,7 @@ void PaletteMatcher::matchMisses(std::span<const std::uint8_t> rgba,
     const std::uint8_t index = missedIndices_[m];
     const float distance = std::sqrt(squaredDistance(missedLab_[m], oklab_[index]));
     const std::uint8_t* pixel = &missedRgba_[4 * m];
-    const std::uint32_t key = packed({pixel[0], pixel[1], pixel[2]}) | 1u << 24;
+    const std::uint32_t key = metKey(pixel);
     met_[metSlotOf(key)] = {key, index, distance};
     indices[missed_[m]] = index;
     distances[missed_[m]] = distance;

@@ -121,6 +121,9 @@ class PaletteMatcher {
     float distance = 0;
   };
   static constexpr std::uint32_t kMetSlots = 1 << 14;
+  static std::uint32_t metKey(const std::uint8_t* pixel) {
+    return packed({pixel[0], pixel[1], pixel[2]}) | 1u << 24;
+  }
   static std::uint32_t metSlotOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> 18; }
 
   std::array<Rgb, 256> colours_{};

@@ -20,26 +20,33 @@ Status openRegularFile(const std::string& path, std::ifstream& file) {
   return Status::ok();
 }
 
+Status fileSizeWithin(std::ifstream& file, std::uint64_t limit, std::uint64_t& size) {
+  file.seekg(0, std::ios::end);
+  const std::streamoff end = file.tellg();
+  file.seekg(0);
+  if (end < 0) return Status::ioError("its size cannot be told");
+  size = static_cast<std::uint64_t>(end);
+  if (size <= limit) return Status::ok();
+  return Status::tooLarge("it is " + byteCount(size) + " long, more than the " +
+                          std::to_string(limit) + " allowed");
+}
+
 Status readWholeFile(const std::string& path, std::uint64_t limit,
                      std::vector<std::uint8_t>& bytes) {
   std::ifstream file;
   Status status = openRegularFile(path, file);
   if (!status.isOk()) return status;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0);
-  if (size < 0) return Status::ioError("its size cannot be told");
-  if (static_cast<std::uint64_t>(size) > limit) {
-    return Status::tooLarge("it is " + byteCount(static_cast<std::uint64_t>(size)) +
-                            " long, more than the " + std::to_string(limit) + " allowed");
-  }
+  std::uint64_t size = 0;
+  status = fileSizeWithin(file, limit, size);
+  if (!status.isOk()) return status;
   std::vector<std::uint8_t> read;
-  status = reserveRoom(read, static_cast<std::uint64_t>(size),
-                       [&] { return "its " + byteCount(static_cast<std::uint64_t>(size)); });
+  status = reserveRoom(read, size, [&] { return "its " + byteCount(size); });
   if (!status.isOk()) return status;
   read.resize(static_cast<std::size_t>(size));
-  file.read(reinterpret_cast<char*>(read.data()), size);
-  if (file.gcount() != size) return Status::ioError("it could not be read whole");
+  file.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(size));
+  if (file.gcount() != static_cast<std::streamsize>(size)) {
+    return Status::ioError("it could not be read whole");
+  }
   bytes = std::move(read);
   return Status::ok();
 }

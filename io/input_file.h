@@ -15,6 +15,11 @@ namespace zendrel {
 // against its size, which only a regular file has.
 Status openRegularFile(const std::string& path, std::ifstream& file);
 
+// The size of `file`, which is open, into `size`, the file left at its
+// start. IoError ("its size cannot be told") when it cannot be told; TooLarge
+// when it is more than `limit` bytes.
+Status fileSizeWithin(std::ifstream& file, std::uint64_t limit, std::uint64_t& size);
+
 // Reads the whole regular file `path` into `bytes`. IoError when it cannot
 // be opened or read whole; TooLarge when it is longer than `limit` bytes;
 // NoMemory when its bytes do not fit in memory.

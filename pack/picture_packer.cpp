@@ -6,7 +6,6 @@
 #include <string>
 #include <thread>
 
-#include "colour/palette.h"
 #include "colour/rgb.h"
 #include "io/allocation.h"
 #include "io/huge_pages.h"
@@ -46,15 +45,9 @@ Status imageSize(const PngPicture& picture, const PackSettings& settings, TileSi
 Status checkTransparency(std::span<const std::uint8_t> rgba, std::uint32_t width,
                          std::uint32_t firstRow, const MatchOptions& options) {
   if (options.transparentIndex) return Status::ok();
-  for (std::size_t i = 0; 4 * i < rgba.size(); ++i) {
-    const std::uint8_t alpha = rgba[4 * i + 3];
-    if (alpha >= 128) continue;
-    return Status::damaged("pixel " + std::to_string(i % width) + ", " +
-                           std::to_string(firstRow + i / width) + " is transparent (alpha " +
-                           std::to_string(alpha) +
-                           "); give the index such pixels take with --transparent N");
-  }
-  return Status::ok();
+  const std::optional<std::string> where = firstTransparentPixel(rgba, width, firstRow);
+  if (!where) return Status::ok();
+  return Status::damaged(*where + "; give the index such pixels take with --transparent N");
 }
 
 // Copies the tile at column `x`, row `y` (in pixels) of `values`, a picture
@@ -78,7 +71,7 @@ void keepIndices(const PngPicture& picture, std::uint32_t x, std::uint32_t y, Ti
   for (std::uint32_t row = 0; row < size.height; ++row) {
     for (std::uint32_t column = 0; column < size.width; ++column) {
       const std::size_t at = std::size_t{y + row} * picture.width + x + column;
-      if (picture.rgba[4 * at + 3] >= 128) continue;
+      if (!isTransparent(&picture.rgba[4 * at])) continue;
       image.indices[std::size_t{row} * size.width + column] = *options.transparentIndex;
       ++transparent;
     }

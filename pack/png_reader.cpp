@@ -20,7 +20,7 @@
 #include <fstream>
 #include <new>
 
-#include "io/counted.h"
+#include "io/allocation.h"
 #include "io/input_file.h"
 
 namespace zendrel {
@@ -316,8 +316,7 @@ Status allocate(PngPicture& picture, const PngDecoder& decoder) {
     picture.rgba.resize(pixels * 4);
     if (decoder.indexed()) picture.indices.resize(pixels);
   } catch (const std::bad_alloc&) {
-    return Status::noMemory("its " + std::to_string(pixels) + " pixels need " +
-                            std::to_string(bytes) + " bytes of memory, more than could be had");
+    return outOfMemory("its " + std::to_string(pixels) + " pixels", false, bytes);
   }
   return Status::ok();
 }
@@ -361,19 +360,6 @@ Status checkStart(std::span<const std::uint8_t> start, const PngLimits& limits) 
   return checkClaim(start, limits);
 }
 
-// The size of `file`, which is open, into `size`; IoError when it cannot be
-// told, TooLarge past kMaxFileBytes.
-Status fileSize(std::ifstream& file, std::uint64_t& size) {
-  file.seekg(0, std::ios::end);
-  const std::streamoff end = file.tellg();
-  file.seekg(0);
-  if (end < 0) return Status::ioError("its size cannot be told");
-  size = static_cast<std::uint64_t>(end);
-  if (size <= kMaxFileBytes) return Status::ok();
-  return Status::tooLarge("it is " + byteCount(size) + " long, more than the " +
-                          std::to_string(kMaxFileBytes) + " allowed");
-}
-
 // Reads the first bytes of `file`, of `size` bytes, that checkStart looks at,
 // and checks them.
 Status readStart(std::ifstream& file, std::uint64_t size, const PngLimits& limits) {
@@ -409,7 +395,7 @@ PngFileReader::~PngFileReader() = default;
 Status PngFileReader::open(const std::string& path, const PngLimits& limits) {
   Status status = openRegularFile(path, file_);
   std::uint64_t size = 0;
-  if (status.isOk()) status = fileSize(file_, size);
+  if (status.isOk()) status = fileSizeWithin(file_, kMaxFileBytes, size);
   if (status.isOk()) status = readStart(file_, size, limits);
   if (!status.isOk()) return status;
   decoder_ = std::make_unique<PngDecoder>(file_, size);

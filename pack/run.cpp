@@ -103,21 +103,20 @@ Status packNext(PictureQueue& pictures, const PackSettings& settings, Matchers& 
 
 // Packs the next picture and says so; false, after saying why, when it could
 // not be read or packed.
-bool packOne(const std::string& path, PictureQueue& pictures, const PackOptions& options,
-             Matchers& matchers, std::vector<IndexedImage>& images, MatchStatistics& totals,
-             Console& console) {
+bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings& settings,
+             bool quiet, Matchers& matchers, std::vector<IndexedImage>& images,
+             MatchStatistics& totals, Console& console) {
   PngPicture picture;
   PictureReport report;
   Status read;
-  const Status packed = packNext(pictures, {options.tile, {options.dither, options.transparent}},
-                                 matchers, images, picture, report, read);
+  const Status packed = packNext(pictures, settings, matchers, images, picture, report, read);
   if (!wasRead(path, read, console)) return false;
   if (!packed.isOk()) {
     console.complain("Could not pack " + path + ": " + packed.detail());
     return false;
   }
   addStatistics(totals, report.statistics);
-  if (!options.quiet) console.say(pictureLine(path, picture, report));
+  if (!quiet) console.say(pictureLine(path, picture, report));
   return true;
 }
 
@@ -142,7 +141,8 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
     progress.update(images.size());
     if (image.isEmpty()) {
       images.push_back({image.width, image.height, {}});
-    } else if (!packOne(image.path, pictures, options, matchers, images, totals, console)) {
+    } else if (!packOne(image.path, pictures, settings, options.quiet, matchers, images, totals,
+                        console)) {
       return false;
     }
   }
