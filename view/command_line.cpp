@@ -1,10 +1,8 @@
 // Parsing zendrel-view's command line.
 #include "view/command_line.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "io/argument_parser.h"
+#include "view/file_name.h"
 #include "view/palette_file.h"
 
 namespace zendrel {
@@ -111,13 +109,6 @@ class Parser : public ArgumentParser {
 };
 
 }  // namespace
-
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
-                                                    [](unsigned char a, unsigned char b) {
-                                                      return std::tolower(a) == std::tolower(b);
-                                                    });
-}
 
 bool parseViewCommandLine(const std::vector<std::string>& args, ViewOptions& options,
                           std::string& error) {

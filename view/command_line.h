@@ -28,9 +28,6 @@ struct ViewOptions {
   bool labels = false;                // --labels: each image's number above it on the sheet
 };
 
-// True when `text` ends in `suffix`, letters in either case.
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix);
-
 // Reads `args`, the arguments after the program's name, into `options`.
 // Options and the two names may come in any order; "--" ends the options,
 // and --help or -h anywhere before it asks for help, --version for the

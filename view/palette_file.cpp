@@ -1,17 +1,15 @@
 // Writing the palette for drawing programs.
 #include "view/palette_file.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <istream>
 #include <vector>
 
 #include "colour/rgb.h"
 #include "formats/field_writer.h"
 #include "io/counted.h"
-#include "view/command_line.h"
 #include "view/digit_font.h"
+#include "view/file_name.h"
 #include "view/png_writer.h"
 
 namespace zendrel {
@@ -47,32 +45,31 @@ Status writeAct(ByteSink& out) {
 }
 
 // The index of swatch pixel (x, y) on its row: the cell's colour, or its
-// label in black on light colours and white on dark ones.
-std::uint8_t swatchPixel(std::uint32_t x, std::uint32_t y) {
+// label in black on light colours and white on dark ones, `colours` being
+// the palette.
+std::uint8_t swatchPixel(std::uint32_t x, std::uint32_t y, const std::array<Rgb, 256>& colours) {
   const auto index = static_cast<std::uint8_t>(y / kSwatchCell * kSwatchColumns + x / kSwatchCell);
-  const std::string digits = std::to_string(index);
   const std::uint64_t left = kSwatchMargin;
   const std::uint64_t top = kSwatchCell - kSwatchMargin - kGlyphHeight * kSwatchScale;
   const std::uint64_t cx = x % kSwatchCell;
   const std::uint64_t cy = y % kSwatchCell;
   if (cx < left || cy < top ||
-      !labelPixel(digits, (cx - left) / kSwatchScale, (cy - top) / kSwatchScale)) {
+      !labelPixel(std::to_string(index), (cx - left) / kSwatchScale, (cy - top) / kSwatchScale)) {
     return index;
   }
-  const Rgb colour = paletteAsRgb()[index];
+  const Rgb colour = colours[index];
   const int light = 299 * colour.red + 587 * colour.green + 114 * colour.blue;
   return light > 128 * 1000 ? kBlackIndex : kWhiteIndex;
 }
 
 Status writeSwatch(ByteSink& out) {
   const std::array<Rgb, 256> colours = paletteAsRgb();
-  const std::vector<Rgb> palette(colours.begin(), colours.end());
   const std::uint32_t side = kSwatchColumns * kSwatchCell;
   PngWriter writer(out);
-  Status status = writer.start(side, side, &palette);
+  Status status = writer.start(side, side, colours);
   std::vector<std::uint8_t> row(side);
   for (std::uint32_t y = 0; status.isOk() && y < side; ++y) {
-    for (std::uint32_t x = 0; x < side; ++x) row[x] = swatchPixel(x, y);
+    for (std::uint32_t x = 0; x < side; ++x) row[x] = swatchPixel(x, y, colours);
     status = writer.writeRow(row.data());
   }
   return status.isOk() ? writer.finish() : status;

@@ -17,17 +17,14 @@ namespace zendrel {
 
 PngWriter::~PngWriter() { png_destroy_write_struct(&png_, &info_); }
 
-Status PngWriter::start(std::uint32_t width, std::uint32_t height,
-                        const std::vector<Rgb>* palette) {
+Status PngWriter::start(std::uint32_t width, std::uint32_t height, std::span<const Rgb> palette) {
   png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
   if (png_ != nullptr) info_ = png_create_info_struct(png_);
   if (info_ == nullptr) return Status::noMemory("the picture writer could not be set up");
   png_set_write_fn(png_, this, writeData, flushData);
   width_ = width;
   height_ = height;
-  if (palette != nullptr) {
-    for (const Rgb& colour : *palette) palette_.push_back({colour.red, colour.green, colour.blue});
-  }
+  for (const Rgb& colour : palette) palette_.push_back({colour.red, colour.green, colour.blue});
   return guarded(
       [](PngWriter& writer, const std::uint8_t*) {
         const bool indexed = !writer.palette_.empty();

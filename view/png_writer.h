@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "colour/rgb.h"
@@ -29,8 +30,7 @@ class PngWriter {
   // writeRow and one of finish. Each returns the first failure of `out`, or
   // IoError with libpng's message when libpng fails (NoMemory when start
   // cannot set libpng up); after a failure only the destructor may be called.
-  Status start(std::uint32_t width, std::uint32_t height,
-               const std::vector<Rgb>* palette = nullptr);
+  Status start(std::uint32_t width, std::uint32_t height, std::span<const Rgb> palette = {});
   // Writes one row: `width` pixels of red, green and blue bytes, or of one
   // index byte each.
   Status writeRow(const std::uint8_t* row);

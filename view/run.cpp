@@ -18,6 +18,7 @@
 #include "io/version.h"
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
+#include "view/file_name.h"
 #include "view/file_report.h"
 #include "view/palette_file.h"
 #include "view/png_writer.h"
@@ -79,6 +80,12 @@ std::string sizeOf(const SheetLayout& layout) {
   return std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels";
 }
 
+// Says that the file shown could not be read, and why.
+void complainUnread(const ViewOptions& options, const Status& status, Console& console) {
+  console.complain("Could not read " + kindName(options.kind) + " file: " + options.file + ": " +
+                   status.detail());
+}
+
 // Says how drawing the sheet ended, in its one line; true when it was written.
 bool endSheet(const Status& status, const ViewOptions& options, const SheetLayout& layout,
               PixelFormat format, Console& console) {
@@ -88,8 +95,7 @@ bool endSheet(const Status& status, const ViewOptions& options, const SheetLayou
                   ", drawn as " + formatName(format) + ")");
       return true;
     case Status::Code::Damaged:
-      console.complain("Could not read " + kindName(options.kind) + " file: " + options.file +
-                       ": " + status.detail());
+      complainUnread(options, status, console);
       return false;
     case Status::Code::TooLarge:
       console.complain("Contact sheet too large: " + options.sheet + ": " + status.detail());
@@ -163,8 +169,7 @@ bool split(const ViewOptions& options, TableReader& reader, const FileReport& re
                   counted(report.images.size() - emptyImages(report), "picture", "pictures"));
       return true;
     case Status::Code::Damaged:
-      console.complain("Could not read " + kindName(options.kind) + " file: " + options.file +
-                       ": " + status.detail());
+      complainUnread(options, status, console);
       return false;
     case Status::Code::WrongKind:
       console.complain("Will not replace " + failed + ": " + status.detail() +
@@ -184,8 +189,7 @@ bool split(const ViewOptions& options, TableReader& reader, const FileReport& re
 int show(const ViewOptions& options, const Status& inspected, TableReader& reader,
          const FileReport& report, OutputFile* sheet, std::ostream& out, Console& console) {
   if (!inspected.isOk()) {
-    console.complain("Could not read " + kindName(options.kind) + " file: " + options.file + ": " +
-                     inspected.detail());
+    complainUnread(options, inspected, console);
     return kViewDamaged;
   }
   if (!printTable(report, options.file, out, console)) return kViewDamaged;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "colour/rgb.h"
@@ -36,21 +37,30 @@ Status makeFolder(const std::string& folder) {
   return Status::ioError(std::strerror(errno));
 }
 
-// Writes image `number` as a PNG picture, row by row.
-Status writePicture(TableReader& reader, std::size_t number, const ImageHeader& header, bool sprite,
-                    PixelFormat drawAs, ByteSink& png) {
-  const std::array<Rgb, 256> colours = paletteAsRgb();
-  const std::vector<Rgb> palette(colours.begin(), colours.end());
+// Bytes of an image read at a time: as many whole rows as fit, one at least.
+constexpr std::size_t kBandBytes = std::size_t{64} * 1024;
+
+// Writes image `number` as a PNG picture, a band of rows at a time: a palette
+// picture of its indices given the `palette` of a sprite file, else an RGB
+// picture of its 16-bit values read as `drawAs`.
+Status writePicture(TableReader& reader, std::size_t number, const ImageHeader& header,
+                    std::span<const Rgb> palette, PixelFormat drawAs, ByteSink& png) {
   PngWriter writer(png);
-  Status status = writer.start(header.width, header.height, sprite ? &palette : nullptr);
-  std::vector<std::uint8_t> raw(header.width * reader.pixelSize());
-  std::vector<Rgb> rgb(sprite ? 0 : header.width);
-  for (std::uint32_t y = 0; status.isOk() && y < header.height; ++y) {
-    status = reader.readPixels(number, header, std::uint64_t{y} * header.width, header.width,
+  Status status = writer.start(header.width, header.height, palette);
+  const std::size_t rowBytes = header.width * reader.pixelSize();
+  const std::size_t band = std::clamp<std::size_t>(kBandBytes / rowBytes, 1, header.height);
+  std::vector<std::uint8_t> raw(band * rowBytes);
+  std::vector<Rgb> rgb(palette.empty() ? header.width : 0);
+  for (std::uint32_t y = 0; status.isOk() && y < header.height; y += band) {
+    const std::size_t rows = std::min<std::size_t>(band, header.height - y);
+    status = reader.readPixels(number, header, std::uint64_t{y} * header.width, rows * header.width,
                                raw.data());
-    for (std::size_t x = 0; x < rgb.size(); ++x) rgb[x] = toRgb(loadLe16(&raw[2 * x]), drawAs);
-    const auto* row = sprite ? raw.data() : reinterpret_cast<const std::uint8_t*>(rgb.data());
-    if (status.isOk()) status = writer.writeRow(row);
+    for (std::size_t r = 0; status.isOk() && r < rows; ++r) {
+      const std::uint8_t* row = &raw[r * rowBytes];
+      for (std::size_t x = 0; x < rgb.size(); ++x) rgb[x] = toRgb(loadLe16(&row[2 * x]), drawAs);
+      status =
+          writer.writeRow(rgb.empty() ? row : reinterpret_cast<const std::uint8_t*>(rgb.data()));
+    }
   }
   return status.isOk() ? writer.finish() : status;
 }
@@ -76,7 +86,9 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
   failed = folder;
   Status status = makeFolder(folder);
   std::string list;
-  const bool sprite = report.kind == FileKind::Sprite;
+  const std::array<Rgb, 256> colours = paletteAsRgb();
+  const std::span<const Rgb> palette =
+      report.kind == FileKind::Sprite ? std::span<const Rgb>(colours) : std::span<const Rgb>();
   for (std::size_t k = 0; status.isOk() && k < report.images.size(); ++k) {
     if (progress != nullptr) progress->update(k);
     const ImageHeader& header = report.images[k].header;
@@ -85,11 +97,9 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
     list += imageListLine({empty ? "" : name, header.width, header.height});
     list += '\n';
     if (empty) continue;
-    failed = folder;
-    failed += '/';
-    failed += name;
+    failed = folder + '/' + name;
     status = writeOne(failed, pngPictureKind(), OutputFile::Last::No, [&](ByteSink& png) {
-      return writePicture(reader, k, header, sprite, drawAs, png);
+      return writePicture(reader, k, header, palette, drawAs, png);
     });
   }
   if (!status.isOk()) return status;
