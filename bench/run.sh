@@ -38,13 +38,6 @@ floor() {
   awk -v r="$read" -v w="$write" 'BEGIN { printf "%.4f\n", r + w }'
 }
 
-# Peak resident set of one conversion, in KiB.
-peak_kib() {
-  rm -f "$work/out.s16"
-  /usr/bin/time -f %M -o "$work/rss" "$zendrel" "$work/in.spr" "$work/out.s16" >/dev/null
-  cat "$work/rss"
-}
-
 failed=0
 workload() {
   local count=$1 width=$2 height=$3
@@ -60,7 +53,7 @@ workload() {
   local t f kib
   t=$(printf '%s\n' "${own[@]}" | median)
   f=$(printf '%s\n' "${io[@]}" | median)
-  kib=$(peak_kib)
+  kib=$(peak_kib "$work/out.s16" "$zendrel" "$work/in.spr" "$work/out.s16")
   awk -v c="$count" -v w="$width" -v h="$height" -v p="$pixels" -v t="$t" -v f="$f" \
     -v kib="$kib" '
     BEGIN {

@@ -25,17 +25,14 @@ make_work_folder zendrel-sheet
 workload() {
   local count=$1 width=$2 height=$3
   "$make_sprite" "$work/in.spr" "$count" "$width" "$height"
-  local time
+  local time kib size
   time=$(timed "$work/sheet.png" "$view" "$work/in.spr" "$work/sheet.png")
-  rm -f "$work/sheet.png"
-  /usr/bin/time -f %M -o "$work/rss" "$view" "$work/in.spr" "$work/sheet.png" >/dev/null
-  local size
+  kib=$(peak_kib "$work/sheet.png" "$view" "$work/in.spr" "$work/sheet.png")
   size=$(head -c 24 "$work/sheet.png" | od -An -tu1 -j16 |
     awk '{ printf "%d x %d", $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }')
   printf '%d images of %d x %d: sheet %s pixels, %d bytes\n' "$count" "$width" "$height" \
     "$size" "$(stat -c %s "$work/sheet.png")"
-  printf '  zendrel-view %8.3f s   peak RSS %d KiB\n' \
-    "$time" "$(cat "$work/rss")"
+  printf '  zendrel-view %8.3f s   peak RSS %d KiB\n' "$time" "$kib"
 }
 
 echo "median of $runs runs; work files in $work"

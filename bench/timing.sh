@@ -35,6 +35,15 @@ median() {
   sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
+# peak_kib <file> <command>...: the peak resident set of one run of the
+# command, in KiB, after removing the file it writes.
+peak_kib() {
+  rm -f "$1"
+  shift
+  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null
+  cat "$work/rss"
+}
+
 # timed <file> <command>...: the median time of `runs` runs of the command,
 # each after removing the file it writes.
 timed() {

@@ -43,7 +43,8 @@ function(zendrel_add_images target)
              OUTPUT_VARIABLE output)
 
   if(ARG_PNGS)
-    _zendrel_pack("${output}.spr" sprite)
+    set(sprite "${output}.spr")
+    _zendrel_pack("${sprite}")
   else()
     cmake_path(ABSOLUTE_PATH ARG_SPRITE BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
                OUTPUT_VARIABLE sprite)
@@ -73,8 +74,8 @@ function(zendrel_add_images target)
   endif()
 endfunction()
 
-# The add_custom_command that packs ARG_PNGS into `sprite`; sets `out` to it.
-macro(_zendrel_pack sprite out)
+# The add_custom_command that packs ARG_PNGS into `sprite`.
+macro(_zendrel_pack sprite)
   set(pngs)
   foreach(png IN LISTS ARG_PNGS)
     cmake_path(ABSOLUTE_PATH png BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" OUTPUT_VARIABLE png)
@@ -95,5 +96,4 @@ macro(_zendrel_pack sprite out)
     DEPENDS ${pngs} zendrel::zendrel-pack
     COMMENT "Packing ${pngs} into ${sprite}"
     VERBATIM)
-  set(${out} "${sprite}")
 endmacro()

@@ -115,6 +115,17 @@ Seeds pngSeeds() {
   };
 }
 
+// Image files for the firmware reader's fuzzer: sound ones, and one cut short.
+Seeds imageSeeds() {
+  using zendrel::testing::bytesOf;
+  Seeds seeds = {{"two_images_565", zendrel::testing::twoImageFile565()},
+                 {"two_images_555", zendrel::testing::twoImageFile555()},
+                 {"four_images", zendrel::testing::fourImageFile565()},
+                 {"no_images", bytesOf({1, 0, 0, 0, 0, 0})}};
+  seeds.push_back({"cut", seeds[2].second.substr(0, 40)});
+  return seeds;
+}
+
 bool writeAll(const std::filesystem::path& dir, const Seeds& seeds) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
@@ -131,17 +142,6 @@ bool writeAll(const std::filesystem::path& dir, const Seeds& seeds) {
 }
 
 }  // namespace
-
-// Image files for the firmware reader's fuzzer: sound ones, and each cut short.
-Seeds imageSeeds() {
-  using zendrel::testing::bytesOf;
-  Seeds seeds = {{"two_images_565", zendrel::testing::twoImageFile565()},
-                 {"two_images_555", zendrel::testing::twoImageFile555()},
-                 {"four_images", zendrel::testing::fourImageFile565()},
-                 {"no_images", bytesOf({1, 0, 0, 0, 0, 0})}};
-  seeds.push_back({"cut", seeds[2].second.substr(0, 40)});
-  return seeds;
-}
 
 int main(int argc, char** argv) {
   if (argc != 5) {
