@@ -14,7 +14,7 @@ Status planImageHeaders(const std::vector<ImageHeader>& spriteHeaders,
   pixelCount = 0;
   for (std::size_t k = 0; k < spriteHeaders.size(); ++k) {
     const ImageHeader& sprite = spriteHeaders[k];
-    const Status placed = offsets.place(k, sprite.width, sprite.height, "an image file", headers);
+    Status placed = offsets.place(k, sprite.width, sprite.height, "an image file", headers);
     if (!placed.isOk()) {
       headers.clear();
       return placed;

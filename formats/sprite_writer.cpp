@@ -18,8 +18,7 @@ Status planSpriteHeaders(const std::vector<IndexedImage>& images,
   }
   PackedOffsets offsets(kSpriteLayout, images.size());
   for (std::size_t k = 0; k < images.size(); ++k) {
-    const Status placed =
-        offsets.place(k, images[k].width, images[k].height, "a sprite file", headers);
+    Status placed = offsets.place(k, images[k].width, images[k].height, "a sprite file", headers);
     if (!placed.isOk()) {
       headers.clear();
       return placed;

@@ -97,7 +97,9 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
     list += imageListLine({empty ? "" : name, header.width, header.height});
     list += '\n';
     if (empty) continue;
-    failed = folder + '/' + name;
+    failed = folder;
+    failed += '/';
+    failed += name;
     status = writeOne(failed, pngPictureKind(), OutputFile::Last::No, [&](ByteSink& png) {
       return writePicture(reader, k, header, palette, drawAs, png);
     });
