@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/allocation.h"
+#include "base/huge_pages.h"
+#include "base/wording.h"
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
-#include "io/allocation.h"
-#include "io/counted.h"
-#include "io/huge_pages.h"
 
 namespace zendrel {
 namespace {
@@ -35,18 +35,23 @@ Status readImages(SpriteReader& sprite, const std::vector<ImageHeader>& spriteHe
 
 }  // namespace
 
-Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format) {
+Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format,
+                     const ConversionNames& names) {
   SpriteReader reader(sprite);
   std::vector<ImageHeader> spriteHeaders;
   Status status = readHeaderTable(reader, spriteHeaders);
   std::vector<ImageHeader> headers;
   std::uint64_t pixelCount = 0;
-  if (status.isOk()) status = planImageHeaders(spriteHeaders, headers, pixelCount);
+  if (status.isOk()) {
+    status = planImageHeaders(spriteHeaders, headers, pixelCount);
+    status.about(names.image, "image file", "write");
+  }
   PixelList pixels;
   if (status.isOk()) status = reservePixels(pixels, pixelCount);
   if (status.isOk()) status = readImages(reader, spriteHeaders, format, pixels);
+  status.about(names.sprite, "sprite file", "read");
   if (status.isOk()) status = writeImageFile(image, headers, pixels, format);
-  return status;
+  return std::move(status.about(names.image, "image file", "write"));
 }
 
 }  // namespace zendrel

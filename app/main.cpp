@@ -9,5 +9,5 @@
 int main(int argc, char** argv) {
   zendrel::installSignalHandlers();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return zendrel::runZendrel(args, std::cout, std::cerr);
+  return static_cast<int>(zendrel::runZendrel(args, std::cout, std::cerr));
 }

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "app/convert.h"
+#include "base/version.h"
+#include "colour/pixel_format.h"
 #include "formats/image_reader.h"
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
-#include "io/version.h"
 
 namespace zendrel {
 namespace {
@@ -23,71 +24,55 @@ constexpr std::string_view kUsage[] = {
     "e.g. zendrel pets.spr pets.s16 555",
 };
 
-// Says how the conversion ended, in its one line, and gives the exit status.
-int endConversion(const Status& status, const std::string& spritePath, const std::string& imagePath,
-                  Console& console) {
-  const std::string& detail = status.detail();
-  switch (status.code()) {
-    case Status::Code::Ok:
-      console.say("Conversion complete.");
-      return kExitSuccess;
-    case Status::Code::Damaged:
-      console.complain("Damaged sprite file: " + spritePath + ": " + detail);
-      return kExitFailure;
-    case Status::Code::TooLarge:
-      console.complain("Image file too large: " + imagePath + ": " + detail);
-      return kExitFailure;
-    case Status::Code::NoMemory:
-      console.complain("Out of memory: " + spritePath + ": " + detail);
-      return kExitFailure;
-    case Status::Code::IoError:
-    case Status::Code::WrongKind:
-      console.complain("Could not write image file: " + imagePath + ": " + detail);
-      return kExitFailure;
-  }
-  return kExitFailure;
+ExitStatus failed(const Status& status, Console& console) {
+  console.complain(status.line());
+  return ExitStatus::Failure;
 }
 
-int convertFile(const std::string& spritePath, const std::string& imagePath, PixelFormat format,
-                FileSystem& fileSystem, Console& console) {
+ExitStatus convertFile(const std::string& spritePath, const std::string& imagePath,
+                       PixelFormat format, FileSystem& fileSystem, Console& console) {
   std::ifstream sprite;
-  if (!openRegularFile(spritePath, sprite).isOk()) {
-    console.complain("Could not open sprite file: " + spritePath);
-    return kExitFailure;
+  if (Status opened = openRegularFile(spritePath, sprite, fileSystem); !opened.isOk()) {
+    return failed(opened.about(spritePath, "sprite file", "open"), console);
   }
-  if (sameFile(spritePath, imagePath)) {
+  if (sameFile(spritePath, imagePath, fileSystem)) {
     console.complain("Sprite file and image file are the same file: " + imagePath);
-    return kExitFailure;
+    return ExitStatus::Failure;
   }
   OutputFile image(fileSystem);
-  if (!createOrSayWhy(image, imagePath, imageFileKind(), "image file", console))
-    return kExitFailure;
+  if (Status created = image.create(imagePath, imageFileKind(), "image file"); !created.isOk()) {
+    return failed(created, console);
+  }
   console.say("Starting conversion...");
-  Status status = convertSprite(sprite, image, format);
+  Status status = convertSprite(sprite, image, format, {spritePath, imagePath});
   if (status.isOk()) status = image.commit();
-  return endConversion(status, spritePath, imagePath, console);
+  if (!status.isOk()) return failed(status, console);
+  console.say("Conversion complete.");
+  return ExitStatus::Success;
 }
 
 }  // namespace
 
-int runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               FileSystem& fileSystem) {
+ExitStatus runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      FileSystem& fileSystem) {
   Console console(out, err);
   console.say(versionLine("ZENDREL"));
-  if (args.size() == 1 && args[0] == "--version") return kExitSuccess;
+  if (args.size() == 1 && args[0] == "--version") return ExitStatus::Success;
   console.say("");
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     for (std::string_view line : kUsage) console.say(line);
     console.say("See also: zendrel-view (tables, contact sheets), zendrel-pack (sprite files of");
     console.say("PNG pictures).");
-    return kExitSuccess;
+    return ExitStatus::Success;
   }
   if (args.size() != 2 && args.size() != 3) {
     for (std::string_view line : kUsage) console.complain(line);
-    return kExitUsage;
+    return ExitStatus::Usage;
   }
-  const bool is555 = args.size() == 3 && args[2] == "555";
-  const PixelFormat format = is555 ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
+  // Exactly "555" asks for 555; "565", any other text or none gives 565, silently.
+  const PixelFormat format = args.size() == 3
+                                 ? pixelFormatNamed(args[2]).value_or(PixelFormat::Rgb565)
+                                 : PixelFormat::Rgb565;
   return convertFile(args[0], args[1], format, fileSystem, console);
 }
 

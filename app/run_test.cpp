@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "tests/failing_file_system.h"
-#include "tests/run_outcome.h"
-#include "tests/sprite_files.h"
-#include "tests/temp_dir.h"
-#include "tests/zendrel_lines.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/run_outcome.h"
+#include "tests/support/sprite_files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zendrel_lines.h"
 
 namespace zendrel {
 namespace {

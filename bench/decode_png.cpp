@@ -5,19 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "pack/inputs.h"
-#include "pack/png_reader.h"
+#include "formats/image_list.h"
+#include "png/png_reader.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> inputs(argv + 1, argv + argc);
   std::vector<zendrel::ListedImage> images;
-  std::string list;
-  zendrel::Status status = zendrel::expandInputs(inputs, images, list);
+  zendrel::Status status =
+      zendrel::expandInputs(std::vector<std::string>(argv + 1, argv + argc), images);
   for (const zendrel::ListedImage& image : images) {
     if (!status.isOk()) break;
     zendrel::PngPicture picture;
     if (!image.isEmpty()) status = zendrel::readPngFile(image.path, picture);
   }
-  if (!status.isOk()) std::cerr << "Could not decode: " << status.detail() << '\n';
+  if (!status.isOk()) std::cerr << status.line() << '\n';
   return status.isOk() ? 0 : 1;
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/wording.h"
 #include "colour/rgb.h"
-#include "io/counted.h"
 #include "io/output_file.h"
-#include "view/png_writer.h"
+#include "png/png_writer.h"
 
 namespace zendrel {
 namespace {
@@ -36,7 +36,7 @@ Rgb photoPixel(std::uint32_t x, std::uint32_t y, std::uint32_t side, std::mt1993
 template <typename Pixel>
 bool writePicture(const std::string& path, std::uint32_t width, std::uint32_t height, Pixel pixel) {
   OutputFile file;
-  Status status = file.create(path, pngPictureKind());
+  Status status = file.create(path, pngPictureKind(), "picture");
   PngWriter writer(file);
   if (status.isOk()) status = writer.start(width, height);
   std::vector<Rgb> row(width);

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/field_writer.h"
 #include "formats/image_header.h"
-#include "tests/sprite_files.h"
+#include "io/byte_sink.h"
 
 namespace zendrel {
 namespace {
@@ -23,12 +24,15 @@ std::uint64_t offsetOf(std::uint64_t image, std::uint64_t count, std::uint64_t p
 // The header table of `count` images of `width` × `height` index bytes each,
 // packed right after the table.
 std::string packedTable(std::uint16_t count, std::uint16_t width, std::uint16_t height) {
-  std::vector<ImageHeader> headers;
+  MemorySink table;
+  FieldWriter out(table);
+  out.put16(count);
   const std::uint64_t pixels = std::uint64_t{width} * height;
   for (std::uint64_t k = 0; k < count; ++k) {
-    headers.push_back({static_cast<std::uint32_t>(offsetOf(k, count, pixels)), width, height});
+    out.putHeader({static_cast<std::uint32_t>(offsetOf(k, count, pixels)), width, height});
   }
-  return testing::headerTable(headers);
+  static_cast<void>(out.finish());  // memory takes every byte
+  return table.bytes();
 }
 
 // Writes `count` random bytes, a block at a time.

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "io/allocation.h"
-#include "io/counted.h"
+#include "base/allocation.h"
+#include "base/wording.h"
 
 namespace zendrel {
 namespace {
@@ -313,7 +313,7 @@ class MapperOf final : public RowMapper {
     if (status.isOk() && refuseTransparent_) {
       const std::optional<std::string> where = firstTransparentPixel(rgba, width_, y_);
       if (where)
-        status = Status::damaged(*where + ", and no index was given for transparent pixels");
+        status = Status::unsuitable(*where + ", and no index was given for transparent pixels");
     }
     if (!status.isOk()) return status;
     try {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/palette_match.h"
-#include "io/status.h"
 
 namespace zendrel {
 

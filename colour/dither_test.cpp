@@ -233,7 +233,7 @@ TEST_F(DitherTest, TransparentPixelWithoutIndexIsRefused) {
     std::vector<std::uint8_t> indices{7};
     const Status status =
         mapToPalette(*matcher_, picture.view(), {dither, {}}, indices, statistics_);
-    EXPECT_EQ(status.code(), Status::Code::Damaged) << nameOf(dither);
+    EXPECT_EQ(status.code(), Status::Code::Unsuitable) << nameOf(dither);
     EXPECT_EQ(status.detail(),
               "pixel 3, 2 is transparent (alpha 127), and no index was given for transparent "
               "pixels");

@@ -23,8 +23,8 @@
 #include <new>
 #include <span>
 
+#include "base/huge_pages.h"
 #include "colour/palette.h"
-#include "io/huge_pages.h"
 
 namespace zendrel {
 

@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/oklab.h"
 #include "colour/rgb.h"
-#include "io/status.h"
 
 namespace zendrel {
 

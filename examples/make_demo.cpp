@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/sprite_files.h"
+#include "formats/sprite_writer.h"
+#include "io/byte_sink.h"
 
 namespace zendrel {
 namespace {
@@ -91,24 +92,37 @@ constexpr std::string_view kArrow[] = {
 };
 static_assert(drawable(kArrow));
 
-testing::TestImage draw(Picture rows) {
-  std::string indices;
+IndexedImage draw(Picture rows) {
+  std::vector<std::uint8_t> indices;
   for (std::string_view row : rows) {
-    for (char c : row) indices += static_cast<char>(*paletteIndexOf(c));
+    for (char c : row) indices.push_back(*paletteIndexOf(c));
   }
   return {static_cast<std::uint16_t>(rows.front().size()), static_cast<std::uint16_t>(rows.size()),
           indices};
 }
 
 // Every colour of the palette from left to right, one column each, 8 rows.
-testing::TestImage colourStrip() {
+IndexedImage colourStrip() {
   constexpr std::uint16_t kWidth = kLastColour - kFirstColour + 1;
   constexpr std::uint16_t kHeight = 8;
-  std::string row;
-  for (int index = kFirstColour; index <= kLastColour; ++index) row += static_cast<char>(index);
-  std::string indices;
-  for (int y = 0; y < kHeight; ++y) indices += row;
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int index = kFirstColour; index <= kLastColour; ++index) {
+      indices.push_back(static_cast<std::uint8_t>(index));
+    }
+  }
   return {kWidth, kHeight, indices};
+}
+
+// The sprite file of `images`, stored one after another after the table.
+std::string spriteFileOf(const std::vector<IndexedImage>& images) {
+  std::vector<ImageHeader> headers;
+  MemorySink sprite;
+  if (!planSpriteHeaders(images, headers).isOk() ||
+      !writeSpriteFile(sprite, headers, images).isOk()) {
+    return "";
+  }
+  return sprite.bytes();
 }
 
 }  // namespace
@@ -121,7 +135,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << testing::packedSprite({draw(kSmiley), draw(kHeart), draw(kArrow), colourStrip()});
+  out << spriteFileOf({draw(kSmiley), draw(kHeart), draw(kArrow), colourStrip()});
   out.close();
   if (!out) {
     std::cerr << "Could not write sprite file: " << argv[1] << "\n";

@@ -10,7 +10,7 @@
 
 #include "colour/rgb.h"
 #include "io/output_file.h"
-#include "view/png_writer.h"
+#include "png/png_writer.h"
 
 namespace zendrel {
 namespace {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   zendrel::OutputFile file;
-  zendrel::Status status = file.create(argv[1], zendrel::pngPictureKind());
+  zendrel::Status status = file.create(argv[1], zendrel::pngPictureKind(), "picture");
   if (status.isOk()) status = zendrel::drawSky(file);
   if (status.isOk()) status = file.commit();
   if (!status.isOk()) std::cerr << "Could not write " << argv[1] << ": " << status.detail() << '\n';

@@ -1,7 +1,7 @@
 // Wording damage.
 #include "formats/damage.h"
 
-#include "io/counted.h"
+#include "base/wording.h"
 
 namespace zendrel {
 

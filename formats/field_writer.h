@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/status.h"
 #include "formats/image_header.h"
 #include "io/byte_sink.h"
-#include "io/status.h"
 
 namespace zendrel {
 

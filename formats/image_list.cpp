@@ -1,25 +1,43 @@
 // Reading and writing image lists.
 #include "formats/image_list.h"
 
-#include "io/argument_parser.h"
+#include <filesystem>
+
+#include "base/numbers.h"
+#include "io/input_file.h"
 
 namespace zendrel {
 namespace {
 
 constexpr std::string_view kEmpty = "empty ";
 
-// A side of at most 65535 pixels, digits only.
-bool parseSide(std::string_view text, std::uint16_t& side) {
-  const std::optional<unsigned> value = parseWholeNumber(text, 0, 65535);
-  if (value) side = static_cast<std::uint16_t>(*value);
-  return value.has_value();
+// "W x H" after "empty ", as an image without pixels.
+bool parseEmpty(std::string_view text, ListedImage& image) {
+  const std::optional<Size> size = parseSize(text, 0);
+  if (!size || (size->width != 0 && size->height != 0)) return false;
+  image.width = size->width;
+  image.height = size->height;
+  return true;
 }
 
-// "W x H" after "empty ", as an image without pixels.
-bool parseEmpty(std::string_view size, ListedImage& image) {
-  const std::size_t x = size.find('x');
-  return x != std::string_view::npos && parseSide(size.substr(0, x), image.width) &&
-         parseSide(size.substr(x + 1), image.height) && (image.width == 0 || image.height == 0);
+// The images of the list file at `path`, appended to `images`.
+Status readImageList(const std::string& path, std::vector<ListedImage>& images) {
+  constexpr std::uint64_t kMaxListBytes = std::uint64_t{64} << 20;  // surely no list past it
+  std::vector<std::uint8_t> bytes;
+  Status status = readWholeFile(path, kMaxListBytes, bytes);
+  std::vector<ListedImage> listed;
+  if (status.isOk()) {
+    status = parseImageList({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, listed);
+  }
+  if (!status.isOk()) return status;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  for (ListedImage& image : listed) {
+    if (!image.isEmpty() && std::filesystem::path(image.path).is_relative()) {
+      image.path = (folder / image.path).string();
+    }
+  }
+  images.insert(images.end(), listed.begin(), listed.end());
+  return status;
 }
 
 }  // namespace
@@ -44,6 +62,20 @@ Status parseImageList(std::string_view text, std::vector<ListedImage>& images) {
     read.push_back(image);
   }
   images = std::move(read);
+  return Status::ok();
+}
+
+Status expandInputs(const std::vector<std::string>& inputs, std::vector<ListedImage>& images) {
+  for (const std::string& input : inputs) {
+    if (!input.starts_with('@')) {
+      images.push_back({input, 0, 0});
+      continue;
+    }
+    const std::string list = input.substr(1);
+    if (Status status = readImageList(list, images); !status.isOk()) {
+      return std::move(status.about(list, "image list", "read"));
+    }
+  }
   return Status::ok();
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/status.h"
+#include "base/status.h"
 
 namespace zendrel {
 
@@ -26,6 +26,13 @@ struct ListedImage {
 // Reads the list in `text` into `images`. Damaged, naming the line, for an
 // "empty" line whose size is not W x H with W or H 0 and both at most 65535.
 Status parseImageList(std::string_view text, std::vector<ListedImage>& images);
+
+// Expands a command line's inputs into `images`, in order: "@list.txt"
+// stands for the images its lines name, each picture's path taken relative
+// to the list file's folder; any other input is a picture's path as typed.
+// Failures name the list: IoError when it cannot be read whole (a list is at
+// most 64 MiB of text), Damaged, naming its line, as parseImageList says.
+Status expandInputs(const std::vector<std::string>& inputs, std::vector<ListedImage>& images);
 
 // The line, without its newline, that stands for `image` in a list.
 std::string imageListLine(const ListedImage& image);

@@ -1,8 +1,8 @@
 // Reading and checking an image file's flag, header table and length.
 #include "formats/image_reader.h"
 
+#include "base/wording.h"
 #include "formats/little_endian.h"
-#include "io/counted.h"
 
 namespace zendrel {
 

@@ -6,11 +6,11 @@
 #include <istream>
 #include <optional>
 
+#include "base/status.h"
 #include "formats/damage.h"
 #include "formats/image_format.h"
 #include "formats/table_reader.h"
 #include "io/output_file.h"
-#include "io/status.h"
 
 namespace zendrel {
 
@@ -24,7 +24,7 @@ class ImageReader : public TableReader {
   // flag other than 1 or 0, a table that runs past the end, for each image an
   // offset other than 6 + 8 × N + 2 × the pixels of the images before it and
   // pixel values that run past the end, and, when the whole table is there,
-  // a length other than 6 + 8 × N + 2 × P. Damaged when the file yields less
+  // a length other than 6 + 8 × N + 2 × P. IoError when the file yields less
   // than its size promised.
   Status readTable(DamageReporter& reporter) override;
 

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "tests/all_damage.h"
-#include "tests/sprite_files.h"
+#include "tests/support/all_damage.h"
+#include "tests/support/sprite_files.h"
 
 namespace zendrel {
 namespace {

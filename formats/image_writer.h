@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/pixel_format.h"
 #include "formats/image_header.h"
 #include "formats/pixel_list.h"
 #include "io/byte_sink.h"
-#include "io/status.h"
 
 namespace zendrel {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/image_format.h"
-#include "tests/sprite_files.h"
+#include "tests/support/sprite_files.h"
 
 namespace zendrel {
 namespace {

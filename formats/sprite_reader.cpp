@@ -5,10 +5,10 @@
 #include <array>
 #include <memory>
 
+#include "base/allocation.h"
+#include "base/wording.h"
 #include "colour/palette.h"
 #include "formats/image_reader.h"
-#include "io/allocation.h"
-#include "io/counted.h"
 
 namespace zendrel {
 

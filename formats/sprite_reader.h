@@ -6,6 +6,7 @@
 #include <istream>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/pixel_format.h"
 #include "formats/damage.h"
 #include "formats/image_header.h"
@@ -13,7 +14,6 @@
 #include "formats/sprite_format.h"
 #include "formats/table_reader.h"
 #include "io/output_file.h"
-#include "io/status.h"
 
 namespace zendrel {
 
@@ -25,7 +25,7 @@ class SpriteReader : public TableReader {
   // Reads the image count and the header table, and reports to `reporter`,
   // in this order, a file too short for the count, a table that runs past
   // the end, and each image of at least one pixel whose index bytes run past
-  // the end (an image without pixels may have any offset). Damaged when the
+  // the end (an image without pixels may have any offset). IoError when the
   // file yields less than its size promised.
   Status readTable(DamageReporter& reporter) override;
 };
@@ -36,7 +36,7 @@ class SpriteReader : public TableReader {
 Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers);
 
 // Reads the index bytes of image `number`, described by `header`, in one
-// request and appends their pixel values in `format` to `pixels`. Damaged,
+// request and appends their pixel values in `format` to `pixels`. IoError,
 // with nothing appended, when the read comes up short (the file changed since
 // its table was checked); NoMemory when the index bytes do not fit in memory.
 Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "colour/palette.h"
-#include "tests/all_damage.h"
-#include "tests/claimed_size_file.h"
-#include "tests/sprite_files.h"
+#include "tests/support/all_damage.h"
+#include "tests/support/claimed_size_file.h"
+#include "tests/support/sprite_files.h"
 
 namespace zendrel {
 namespace {
@@ -165,8 +165,9 @@ TEST(SpriteReaderTest, ReadImageAppendsToWhatTheListHolds) {
 }
 
 // A file that yields fewer bytes than its size said (it shrank while it was
-// read) is damage wherever the read comes up short, and nothing is appended.
-TEST(SpriteReaderTest, AFileShorterThanItsSizeIsDamage) {
+// read) fails to be read wherever the read comes up short, and nothing is
+// appended.
+TEST(SpriteReaderTest, AFileShorterThanItsSizeFailsToBeRead) {
   const std::string sound = testing::twoImageSprite();  // 22 bytes: table 0-17, images 18-21
   struct Case {
     std::size_t readable;
@@ -193,7 +194,7 @@ TEST(SpriteReaderTest, AFileShorterThanItsSizeIsDamage) {
         EXPECT_EQ(pixels.size(), 2 * k) << c.readable;
       }
     }
-    EXPECT_EQ(status.code(), Status::Code::Damaged) << c.readable;
+    EXPECT_EQ(status.code(), Status::Code::IoError) << c.readable;
     EXPECT_EQ(status.detail(), c.detail);
   }
 }

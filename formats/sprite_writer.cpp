@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/wording.h"
 #include "formats/field_writer.h"
 #include "formats/sprite_format.h"
-#include "io/counted.h"
 
 namespace zendrel {
 

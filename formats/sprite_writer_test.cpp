@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "formats/sprite_reader.h"
-#include "tests/sprite_files.h"
+#include "tests/support/sprite_files.h"
 
 namespace zendrel {
 namespace {

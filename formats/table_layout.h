@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/status.h"
 #include "formats/image_header.h"
-#include "io/status.h"
 
 namespace zendrel {
 

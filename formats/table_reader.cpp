@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "base/wording.h"
 #include "formats/little_endian.h"
-#include "io/counted.h"
 
 namespace zendrel {
 
@@ -22,7 +22,7 @@ Status TableReader::readPixels(std::size_t number, const ImageHeader& header, st
 Status TableReader::readPreamble(DamageReporter& reporter) {
   file_.seekg(0, std::ios::end);
   const std::streamoff size = file_.tellg();
-  if (size < 0) return Status::damaged("its size cannot be told");
+  if (size < 0) return Status::ioError("its size cannot be told");
   fileSize_ = static_cast<std::uint64_t>(size);
   if (fileSize_ < layout_.tableStart) {
     report(reporter, {std::nullopt, std::string(layout_.preambleName) + " " + layout_.preambleVerb +
@@ -77,7 +77,7 @@ Status TableReader::read(std::uint64_t position, std::uint64_t count, std::uint8
     const std::string subject = part == kPreamble ? layout_.preambleName
                                 : part == kTable  ? "the header table"
                                                   : "image " + std::to_string(part);
-    return Status::damaged(subject + ": only " + byteCount(got) + " of its " +
+    return Status::ioError(subject + ": only " + byteCount(got) + " of its " +
                            std::to_string(count) +
                            " could be read; the file changed while it was read");
   }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "formats/damage.h"
 #include "formats/image_header.h"
 #include "formats/table_layout.h"
-#include "io/status.h"
 
 namespace zendrel {
 
@@ -25,7 +25,7 @@ class TableReader {
   TableReader& operator=(const TableReader&) = delete;
 
   // Reads the preamble and the header table once and reports each piece of
-  // damage to `reporter`, in file order, until it says stop. Damaged when
+  // damage to `reporter`, in file order, until it says stop. IoError when
   // the file yields less than its size promised: it changed while it was read.
   virtual Status readTable(DamageReporter& reporter) = 0;
 
@@ -41,7 +41,7 @@ class TableReader {
 
   // Reads the bytes of `count` pixels of image `number`, described by
   // `header`, from its pixel `first` on, into `into`. Images stored one
-  // after another cost no seek. Damaged when the file yields fewer bytes than
+  // after another cost no seek. IoError when the file yields fewer bytes than
   // its size promised: it changed while it was read.
   Status readPixels(std::size_t number, const ImageHeader& header, std::uint64_t first,
                     std::uint64_t count, std::uint8_t* into);
@@ -68,7 +68,7 @@ class TableReader {
   static constexpr std::size_t kPreamble = ~std::size_t{0};
   static constexpr std::size_t kTable = kPreamble - 1;
 
-  // Reads `count` bytes of `part` at `position`; Damaged, naming the part,
+  // Reads `count` bytes of `part` at `position`; IoError, naming the part,
   // on a short read.
   Status read(std::uint64_t position, std::uint64_t count, std::uint8_t* into, std::size_t part);
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/png_files.h"
-#include "tests/sprite_files.h"
+#include "tests/support/png_files.h"
+#include "tests/support/sprite_files.h"
 
 namespace {
 

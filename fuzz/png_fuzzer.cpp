@@ -8,10 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "fuzz/checks.h"
-#include "pack/png_reader.h"
+#include "png/png_reader.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ void checkRefusal(const Status& status, const PngPicture& picture,
 void readAndCheck(const std::vector<std::uint8_t>& bytes) {
   PngPicture picture;
   picture.width = 7;  // stays unless a picture is read
-  const Status status = zendrel::readPng(bytes, picture, kLimits);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  const Status status = zendrel::readPng(in, picture, kLimits);
   if (status.isOk()) {
     checkPicture(picture, bytes);
   } else {

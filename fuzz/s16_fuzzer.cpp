@@ -11,7 +11,7 @@
 
 #include "formats/image_reader.h"
 #include "fuzz/checks.h"
-#include "tests/all_damage.h"
+#include "tests/support/all_damage.h"
 #include "zendrel/s16.h"
 
 namespace {

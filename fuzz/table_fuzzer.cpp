@@ -12,8 +12,8 @@
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
 #include "fuzz/checks.h"
-#include "tests/all_damage.h"
-#include "tests/claimed_size_file.h"
+#include "tests/support/all_damage.h"
+#include "tests/support/claimed_size_file.h"
 
 namespace {
 

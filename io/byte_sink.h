@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "io/status.h"
+#include "base/status.h"
 
 namespace zendrel {
 

@@ -1,13 +1,25 @@
 // The machine's own system calls.
 #include "io/file_system.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 namespace zendrel {
+
+int FileSystem::stat(const char* path, struct stat* info) { return ::stat(path, info); }
+
+int FileSystem::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+
+ssize_t FileSystem::readlink(const char* path, char* buffer, std::size_t size) {
+  return ::readlink(path, buffer, size);
+}
+
+int FileSystem::open(const char* path, int flags) { return ::open(path, flags); }
+
+int FileSystem::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 
 int FileSystem::mkostemp(char* pathTemplate, int flags) { return ::mkostemp(pathTemplate, flags); }
 

@@ -1,19 +1,25 @@
-// The system calls through which an output file reaches the disk, behind one
-// narrow interface, so that tests can make any one of them fail.
+// Every system call through which the programs reach the file system, behind
+// one narrow interface, so that tests can make any one of them fail.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 
 namespace zendrel {
 
-// Each call behaves as the system call of its name: -1 (or, for write, a
-// negative count) with errno set when it fails.
+// Each call behaves as the system call of its name: -1 (or, for write and
+// readlink, a negative count) with errno set when it fails.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  virtual int stat(const char* path, struct stat* info);
+  virtual int lstat(const char* path, struct stat* info);
+  virtual ssize_t readlink(const char* path, char* buffer, std::size_t size);
+  virtual int open(const char* path, int flags);
+  virtual int mkdir(const char* path, mode_t mode);
   virtual int mkostemp(char* pathTemplate, int flags);
   virtual ssize_t write(int fd, const void* data, std::size_t size);
   virtual int fchown(int fd, uid_t owner, gid_t group);

@@ -1,29 +1,29 @@
 // Opening input files and comparing file names.
 #include "io/input_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
-#include "io/allocation.h"
-#include "io/counted.h"
+#include "base/allocation.h"
+#include "base/wording.h"
 
 namespace zendrel {
 
-Status openRegularFile(const std::string& path, std::ifstream& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    return Status::ioError(error ? error.message() : "it is not a regular file");
-  }
+Status openRegularFile(const std::string& path, std::ifstream& file, FileSystem& fileSystem) {
+  struct stat info {};
+  if (fileSystem.stat(path.c_str(), &info) != 0) return Status::ioError(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return Status::ioError("it is not a regular file");
   file.open(path, std::ios::binary);
   if (!file.is_open()) return Status::ioError(std::strerror(errno));
   return Status::ok();
 }
 
-Status fileSizeWithin(std::ifstream& file, std::uint64_t limit, std::uint64_t& size) {
-  file.seekg(0, std::ios::end);
-  const std::streamoff end = file.tellg();
-  file.seekg(0);
+Status streamSizeWithin(std::istream& in, std::uint64_t limit, std::uint64_t& size) {
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  in.seekg(0);
   if (end < 0) return Status::ioError("its size cannot be told");
   size = static_cast<std::uint64_t>(end);
   if (size <= limit) return Status::ok();
@@ -31,13 +31,13 @@ Status fileSizeWithin(std::ifstream& file, std::uint64_t limit, std::uint64_t& s
                           std::to_string(limit) + " allowed");
 }
 
-Status readWholeFile(const std::string& path, std::uint64_t limit,
-                     std::vector<std::uint8_t>& bytes) {
+Status readWholeFile(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes,
+                     FileSystem& fileSystem) {
   std::ifstream file;
-  Status status = openRegularFile(path, file);
+  Status status = openRegularFile(path, file, fileSystem);
   if (!status.isOk()) return status;
   std::uint64_t size = 0;
-  status = fileSizeWithin(file, limit, size);
+  status = streamSizeWithin(file, limit, size);
   if (!status.isOk()) return status;
   std::vector<std::uint8_t> read;
   status = reserveRoom(read, size, [&] { return "its " + byteCount(size); });
@@ -51,9 +51,11 @@ Status readWholeFile(const std::string& path, std::uint64_t limit,
   return Status::ok();
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
+bool sameFile(const std::string& a, const std::string& b, FileSystem& fileSystem) {
+  struct stat first {};
+  struct stat second {};
+  return fileSystem.stat(a.c_str(), &first) == 0 && fileSystem.stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace zendrel

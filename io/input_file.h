@@ -6,27 +6,30 @@
 #include <string>
 #include <vector>
 
-#include "io/status.h"
+#include "base/status.h"
+#include "io/file_system.h"
 
 namespace zendrel {
 
 // Opens `path` for binary reading into `file`. IoError, with nothing opened,
 // unless it names a regular file that can be read: a file is checked
 // against its size, which only a regular file has.
-Status openRegularFile(const std::string& path, std::ifstream& file);
+Status openRegularFile(const std::string& path, std::ifstream& file,
+                       FileSystem& fileSystem = FileSystem::machine());
 
-// The size of `file`, which is open, into `size`, the file left at its
+// The size of the file or bytes `in` reads, into `size`, `in` left at their
 // start. IoError ("its size cannot be told") when it cannot be told; TooLarge
 // when it is more than `limit` bytes.
-Status fileSizeWithin(std::ifstream& file, std::uint64_t limit, std::uint64_t& size);
+Status streamSizeWithin(std::istream& in, std::uint64_t limit, std::uint64_t& size);
 
 // Reads the whole regular file `path` into `bytes`. IoError when it cannot
 // be opened or read whole; TooLarge when it is longer than `limit` bytes;
 // NoMemory when its bytes do not fit in memory.
-Status readWholeFile(const std::string& path, std::uint64_t limit,
-                     std::vector<std::uint8_t>& bytes);
+Status readWholeFile(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes,
+                     FileSystem& fileSystem = FileSystem::machine());
 
 // True when both paths name one existing file, through any links.
-bool sameFile(const std::string& a, const std::string& b);
+bool sameFile(const std::string& a, const std::string& b,
+              FileSystem& fileSystem = FileSystem::machine());
 
 }  // namespace zendrel

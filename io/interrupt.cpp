@@ -2,6 +2,7 @@
 #include "io/interrupt.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -95,9 +96,9 @@ void completeRun() {
 
 InterruptsHeld::InterruptsHeld() {
   const sigset_t held = requests();
-  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+  ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
 }
 
-InterruptsHeld::~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+InterruptsHeld::~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace zendrel

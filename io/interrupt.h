@@ -30,8 +30,10 @@ void removeOnInterrupt(const std::string& path);
 // it while signals are held, right after the output replaced its target.
 void completeRun();
 
-// Holds back every request to stop while it lives; one that arrives meanwhile
-// is acted on when it ends.
+// Holds back every request to stop from the calling thread while it lives;
+// one that arrives meanwhile is acted on when it ends. Threads the programs
+// start hold them back for good (see worker.h), so the calling thread is the
+// one that takes them.
 class InterruptsHeld {
  public:
   InterruptsHeld();

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,16 +22,17 @@ constexpr int kMaxLinkHops = 40;
 
 // The file that `path` finally names once every symbolic link is followed; it
 // need not exist. False for a link loop or a link that cannot be read.
-bool followLinks(std::filesystem::path path, std::string& resolved) {
+bool followLinks(std::filesystem::path path, std::string& resolved, FileSystem& fs) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    if (fs.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
       resolved = path.string();
       return true;
     }
-    std::error_code error;
-    const std::filesystem::path link = std::filesystem::read_symlink(path, error);
-    if (error) return false;
+    std::array<char, PATH_MAX> text{};
+    const ssize_t length = fs.readlink(path.c_str(), text.data(), text.size());
+    if (length < 0 || static_cast<std::size_t>(length) == text.size()) return false;
+    const std::filesystem::path link(std::string(text.data(), static_cast<std::size_t>(length)));
     path = link.is_absolute() ? link : path.parent_path() / link;
   }
   return false;
@@ -52,10 +55,10 @@ Status failure(int error) { return Status::ioError(std::strerror(error)); }
 // Asks the kernel whether a plain open of `path` for writing, neither
 // creating nor truncating it, would be allowed: the errno that refuses it, or
 // 0. A missing file is allowed; it will be created.
-int refusalToWrite(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+int refusalToWrite(const std::string& path, FileSystem& fs) {
+  const int fd = fs.open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? 0 : errno;
-  ::close(fd);
+  fs.close(fd);
   return 0;
 }
 
@@ -67,54 +70,60 @@ Status checkKind(const std::string& path, const struct stat& info, const OutputK
     return Status::wrongKind("it cannot be read to tell whether it is " + kind.name);
   }
   if (kind.holds(existing)) return Status::ok();
-  return Status::wrongKind("it is not " + kind.name);
+  return Status::wrongKind("it is not " + kind.name + " (remove it first)");
 }
 
 // Whether `name` leads to the file `info` describes.
-bool leadsTo(const std::string& name, const struct stat& info) {
+bool leadsTo(const std::string& name, const struct stat& info, FileSystem& fs) {
   struct stat named {};
-  return ::stat(name.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+  return fs.stat(name.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
          named.st_ino == info.st_ino;
 }
 
 }  // namespace
 
-std::optional<std::string> namedTarget(const std::string& path) {
+std::optional<std::string> namedTarget(const std::string& path, FileSystem& fs) {
   std::string target;
   struct stat info {};
-  const bool exists = ::stat(path.c_str(), &info) == 0;
+  const bool exists = fs.stat(path.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) return std::nullopt;
-  if (!followLinks(path, target)) return path;
-  if (exists && !leadsTo(target, info)) return std::nullopt;
+  if (!followLinks(path, target, fs)) return path;
+  if (exists && !leadsTo(target, info, fs)) return std::nullopt;
   return target;
 }
 
 OutputFile::~OutputFile() { discard(); }
 
-Status OutputFile::create(const std::string& path, const OutputKind& kind) {
+Status OutputFile::create(const std::string& path, const OutputKind& kind, std::string_view what) {
   path_ = path;
+  what_ = what;
+  Status status = createAt(path, kind);
+  return std::move(status.about(path, what, "create"));
+}
+
+Status OutputFile::createAt(const std::string& path, const OutputKind& kind) {
   struct stat info {};
   if (path.empty()) return failure(ENOENT);
-  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? createNew(path) : failure(errno);
+  if (fs_.stat(path.c_str(), &info) != 0) return errno == ENOENT ? createNew(path) : failure(errno);
   if (S_ISDIR(info.st_mode)) return failure(EISDIR);
   if (!S_ISREG(info.st_mode)) return openInPlace(path);
-  if (const int refusal = refusalToWrite(path); refusal != 0) return failure(refusal);
+  if (const int refusal = refusalToWrite(path, fs_); refusal != 0) return failure(refusal);
   Status status = checkKind(path, info, kind);
   return status.isOk() ? replace(path, info) : status;
 }
 
 Status OutputFile::createNew(const std::string& path) {
   std::string target;
-  if (const int refusal = refusalToWrite(path); refusal != 0) return failure(refusal);
-  if (!followLinks(path, target)) return failure(ELOOP);
+  if (const int refusal = refusalToWrite(path, fs_); refusal != 0) return failure(refusal);
+  if (!followLinks(path, target, fs_)) return failure(ELOOP);
   mode_ = newFileMode();
   return openTemporary(target);
 }
 
 Status OutputFile::replace(const std::string& path, const struct stat& info) {
   std::string target;
-  if (!followLinks(path, target)) return failure(ELOOP);
-  if (!leadsTo(target, info)) return openInPlace(path);  // no name leads to the file any more
+  if (!followLinks(path, target, fs_)) return failure(ELOOP);
+  if (!leadsTo(target, info, fs_)) return openInPlace(path);  // no name leads to the file any more
   keepOwner_ = true;
   owner_ = info.st_uid;
   group_ = info.st_gid;
@@ -123,7 +132,7 @@ Status OutputFile::replace(const std::string& path, const struct stat& info) {
 }
 
 Status OutputFile::openInPlace(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  fd_ = fs_.open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) return failure(errno);
   target_ = path;
   return Status::ok();
@@ -152,7 +161,8 @@ Status OutputFile::write(const void* data, std::size_t size) {
       error_ = n == 0 ? EIO : errno;
     }
   }
-  return error_ == 0 ? Status::ok() : failure(error_);
+  if (error_ == 0) return Status::ok();
+  return std::move(failure(error_).about(path_, what_, "write"));
 }
 
 // Set once the writing is done: a write by anyone but root would clear the
@@ -170,7 +180,7 @@ Status OutputFile::commit(Last last) {
   if (fs_.close(fd_) != 0 && status.isOk()) status = failure(errno);
   fd_ = -1;
   if (status.isOk() && !temporary_.empty()) {
-    const int refusal = refusalToWrite(path_);
+    const int refusal = refusalToWrite(path_, fs_);
     if (refusal != 0) status = failure(refusal);
     if (status.isOk() && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
       status = failure(errno);
@@ -178,7 +188,7 @@ Status OutputFile::commit(Last last) {
   }
   if (!status.isOk()) {
     discard();
-    return status;
+    return std::move(status.about(path_, what_, "write"));
   }
   temporary_.clear();
   removeOnInterrupt("");
@@ -193,17 +203,6 @@ void OutputFile::discard() {
   if (!temporary_.empty()) fs_.unlink(temporary_.c_str());
   removeOnInterrupt("");
   temporary_.clear();
-}
-
-bool createOrSayWhy(OutputFile& file, const std::string& path, const OutputKind& kind,
-                    std::string_view what, Console& console) {
-  const Status created = file.create(path, kind);
-  if (created.code() == Status::Code::WrongKind) {
-    console.complain("Will not replace " + path + ": " + created.detail() + " (remove it first)");
-  } else if (!created.isOk()) {
-    console.complain("Could not create " + std::string(what) + ": " + path);
-  }
-  return created.isOk();
 }
 
 }  // namespace zendrel

@@ -11,17 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "io/byte_sink.h"
-#include "io/console.h"
 #include "io/file_system.h"
-#include "io/status.h"
 
 namespace zendrel {
 
 // The kind of file a program writes, so that an argument typed in the wrong
 // place never destroys a file of another kind.
 struct OutputKind {
-  std::string name;  // "an image file", for messages
+  std::string name;  // "an image file", for messages: "it is not an image file"
   // True when `existing`, a non-empty regular file, is of this kind.
   std::function<bool(std::istream& existing)> holds;
 };
@@ -29,7 +28,8 @@ struct OutputKind {
 // The name of the file that writing `path` replaces or creates, every
 // symbolic link followed; nothing when the bytes go in place (an existing
 // target that is no regular file, or a file no name leads to any more).
-std::optional<std::string> namedTarget(const std::string& path);
+std::optional<std::string> namedTarget(const std::string& path,
+                                       FileSystem& fileSystem = FileSystem::machine());
 
 class OutputFile : public ByteSink {
  public:
@@ -40,17 +40,19 @@ class OutputFile : public ByteSink {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Prepares to write `path`, a file of `kind`. The kernel resolves the path
+  // Prepares to write `path`, a file of `kind` that messages call `what`
+  // ("image file"). Every failure, here and later, names the file. The
+  // kernel resolves the path
   // first: a target that exists and is no regular file (a pipe, a socket, a
   // device, /dev/stdout in a pipeline) is opened and written in place, as is
   // a regular file that no name leads to any more (a deleted file behind
   // /proc/self/fd/N). Any other target is written to a temporary file in the
   // directory of the file the path names, symbolic links followed, which
   // replaces it on commit. IoError, with nothing created, where a plain open
-  // of `path` for writing would fail too; WrongKind, with nothing read or
-  // written, when the target is a regular file that is neither empty nor
-  // held by `kind`.
-  Status create(const std::string& path, const OutputKind& kind);
+  // of `path` for writing would fail too ("Could not create image file:
+  // <path>"); WrongKind, with nothing read or written, when the
+  // target is a regular file that is neither empty nor held by `kind`.
+  Status create(const std::string& path, const OutputKind& kind, std::string_view what);
 
   // Between create() and commit(): appends to the file.
   Status write(const void* data, std::size_t size) override;
@@ -68,6 +70,7 @@ class OutputFile : public ByteSink {
   Status commit(Last last = Last::Yes);
 
  private:
+  Status createAt(const std::string& path, const OutputKind& kind);
   Status createNew(const std::string& path);
   Status replace(const std::string& path, const struct stat& info);
   Status openInPlace(const std::string& path);
@@ -77,6 +80,7 @@ class OutputFile : public ByteSink {
 
   FileSystem& fs_;
   std::string path_;       // as given
+  std::string what_;       // what messages call the file
   std::string target_;     // the file finally written, links followed
   std::string temporary_;  // empty when writing in place
   int fd_ = -1;
@@ -86,12 +90,5 @@ class OutputFile : public ByteSink {
   gid_t group_ = 0;
   mode_t mode_ = 0;
 };
-
-// Creates `file` at `path` as OutputFile::create does, `what` naming it
-// ("image file"); false, after one line on `console` ("Will not replace
-// <path>: <why> (remove it first)" or "Could not create <what>: <path>"), when
-// it cannot be.
-bool createOrSayWhy(OutputFile& file, const std::string& path, const OutputKind& kind,
-                    std::string_view what, Console& console);
 
 }  // namespace zendrel

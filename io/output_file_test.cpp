@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "io/interrupt.h"
-#include "tests/failing_file_system.h"
-#include "tests/temp_dir.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/temp_dir.h"
 
 namespace zendrel {
 namespace {
@@ -45,7 +45,7 @@ unsigned modeOf(const std::string& path) { return infoOf(path).st_mode & 07777; 
 Status writeAndCommit(const std::string& path, const std::string& bytes,
                       FileSystem& fileSystem = FileSystem::machine()) {
   OutputFile file(fileSystem);
-  Status status = file.create(path, kTestKind);
+  Status status = file.create(path, kTestKind, "test file");
   if (status.isOk()) status = file.write(bytes.data(), bytes.size());
   return status.isOk() ? file.commit() : status;
 }
@@ -56,7 +56,7 @@ TEST(OutputFileTest, NewFileAppearsOnCommitWithUmaskedMode) {
     const mode_t old = ::umask(mask);
     {
       OutputFile file;
-      ASSERT_TRUE(file.create(dir / "out", kTestKind).isOk());
+      ASSERT_TRUE(file.create(dir / "out", kTestKind, "test file").isOk());
       ASSERT_TRUE(file.write("TEST", 4).isOk());
       EXPECT_FALSE(fs::exists(dir / "out"));
       ASSERT_TRUE(file.commit().isOk());
@@ -94,7 +94,8 @@ TEST(OutputFileTest, OnlyFilesOfTheKindAreReplaced) {
     EXPECT_EQ(status.code(), c.replaced ? Status::Code::Ok : Status::Code::WrongKind) << c.earlier;
     EXPECT_EQ(readFile(dir / "out"), c.replaced ? "TEST new" : c.earlier);
     if (!c.replaced) {
-      EXPECT_EQ(status.detail(), "it is not a test file");
+      EXPECT_EQ(status.line(),
+                "Will not replace " + (dir / "out") + ": it is not a test file (remove it first)");
     }
     EXPECT_EQ(dir.entries(), Entries{"out"});
   }
@@ -105,7 +106,7 @@ TEST(OutputFileTest, UncommittedFileLeavesNothingBehind) {
   writeFile(dir / "out", "TEST earlier");
   {
     OutputFile file;
-    ASSERT_TRUE(file.create(dir / "out", kTestKind).isOk());
+    ASSERT_TRUE(file.create(dir / "out", kTestKind, "test file").isOk());
     ASSERT_TRUE(file.write("abandoned", 9).isOk());
   }
   EXPECT_EQ(readFile(dir / "out"), "TEST earlier");
@@ -137,7 +138,7 @@ TEST(OutputFileTest, CreateFailsWhereAPlainCreateWould) {
   for (const std::string& path :
        {std::string(), dir / "missing/out", dir / "sub", dir / "sub/", dir / "loop"}) {
     OutputFile file;
-    EXPECT_EQ(file.create(path, kTestKind).code(), Status::Code::IoError) << path;
+    EXPECT_EQ(file.create(path, kTestKind, "test file").code(), Status::Code::IoError) << path;
   }
   EXPECT_EQ(dir.entries(), (Entries{"sub", "loop"}));
 }
@@ -259,24 +260,29 @@ TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
 // A write that fails once keeps failing: nothing after it reaches the file.
 TEST(OutputFileTest, WritesAfterAFailureFailTheSameWay) {
   OutputFile file;
-  ASSERT_TRUE(file.create("/dev/full", kTestKind).isOk());
+  ASSERT_TRUE(file.create("/dev/full", kTestKind, "test file").isOk());
   EXPECT_EQ(file.write("a", 1).detail(), "No space left on device");
   EXPECT_EQ(file.write("b", 1).detail(), "No space left on device");
   EXPECT_EQ(file.commit().detail(), "No space left on device");
 }
 
-// The machine's file system, but for one call that raises a signal at the
-// worst moment: just before or just after the call itself, which may also
-// fail.
+// The machine's file system, but for one call on the temporary file that
+// raises a signal at the worst moment: just before or just after the call
+// itself, which may also fail.
 class RaisingFileSystem : public testing::FailingFileSystem {
  public:
   RaisingFileSystem(Call call, bool after, int signal, Call failing)
       : FailingFileSystem(failing, EXDEV), call_(call), after_(after), signal_(signal) {}
 
+  int mkostemp(char* pathTemplate, int flags) override {
+    temporary_ = FailingFileSystem::mkostemp(pathTemplate, flags);
+    return temporary_;
+  }
   ssize_t write(int fd, const void* data, std::size_t size) override {
     return around(Call::Write, [&] { return FailingFileSystem::write(fd, data, size); });
   }
   int close(int fd) override {
+    if (fd != temporary_) return FailingFileSystem::close(fd);  // a probe of the target
     return around(Call::Close, [&] { return FailingFileSystem::close(fd); });
   }
   int rename(const char* from, const char* to) override {
@@ -297,6 +303,7 @@ class RaisingFileSystem : public testing::FailingFileSystem {
 
   void raise() const { ASSERT_EQ(::raise(signal_), 0); }
 
+  int temporary_ = -1;
   Call call_;
   bool after_;
   int signal_;

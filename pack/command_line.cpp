@@ -1,20 +1,10 @@
 // Parsing zendrel-pack's command line.
 #include "pack/command_line.h"
 
-#include "io/argument_parser.h"
+#include "base/argument_parser.h"
 
 namespace zendrel {
 namespace {
-
-// "WxH", each side from 1 to 65535.
-std::optional<TileSize> parseTile(const std::string& text) {
-  const std::size_t x = text.find('x');
-  if (x == std::string::npos) return std::nullopt;
-  const std::optional<unsigned> width = parseWholeNumber(text.substr(0, x), 1, 65535);
-  const std::optional<unsigned> height = parseWholeNumber(text.substr(x + 1), 1, 65535);
-  if (!width || !height) return std::nullopt;
-  return TileSize{static_cast<std::uint16_t>(*width), static_cast<std::uint16_t>(*height)};
-}
 
 std::optional<Dither> parseDither(const std::string& text) {
   if (text == "none") return Dither::None;
@@ -63,7 +53,7 @@ class Parser : public ArgumentParser {
   }
 
   bool takeTile(const std::string& option, const std::string& value) {
-    options_.tile = parseTile(value);
+    options_.tile = parseSize(value, 1);
     return options_.tile || wrongValue(option, value, "WxH, each from 1 to 65535, such as 16x16");
   }
 

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "colour/dither.h"
 
 namespace zendrel {
 
-struct TileSize {
-  std::uint16_t width = 0;
-  std::uint16_t height = 0;
-  bool operator==(const TileSize&) const = default;
-};
+// The size of the tiles a picture is cut into.
+using TileSize = Size;
 
 struct PackOptions {
   bool help = false;     // --help or -h: nothing else counts

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "base/allocation.h"
+#include "base/huge_pages.h"
 #include "colour/rgb.h"
-#include "io/allocation.h"
-#include "io/huge_pages.h"
 #include "io/worker.h"
 
 namespace zendrel {
@@ -32,14 +32,14 @@ Status imageSize(const PngPicture& picture, const PackSettings& settings, TileSi
   }
   size = *settings.tile;
   if (picture.width % size.width != 0 || picture.height % size.height != 0) {
-    return Status::damaged("it is " + sizeOf(picture.width, picture.height) +
-                           " pixels, not a whole number of tiles of " +
-                           sizeOf(size.width, size.height));
+    return Status::unsuitable("it is " + sizeOf(picture.width, picture.height) +
+                              " pixels, not a whole number of tiles of " +
+                              sizeOf(size.width, size.height));
   }
   return Status::ok();
 }
 
-// Damaged, naming the first transparent pixel, when there is one and no
+// Unsuitable, naming the first transparent pixel, when there is one and no
 // index for such pixels: `rgba` holds rows of `width` pixels from row
 // `firstRow` on.
 Status checkTransparency(std::span<const std::uint8_t> rgba, std::uint32_t width,
@@ -47,7 +47,7 @@ Status checkTransparency(std::span<const std::uint8_t> rgba, std::uint32_t width
   if (options.transparentIndex) return Status::ok();
   const std::optional<std::string> where = firstTransparentPixel(rgba, width, firstRow);
   if (!where) return Status::ok();
-  return Status::damaged(*where + "; give the index such pixels take with --transparent N");
+  return Status::unsuitable(*where + "; give the index such pixels take with --transparent N");
 }
 
 // Copies the tile at column `x`, row `y` (in pixels) of `values`, a picture

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/dither.h"
 #include "colour/palette_match.h"
 #include "formats/sprite_writer.h"
-#include "io/status.h"
 #include "pack/command_line.h"
-#include "pack/png_reader.h"
 #include "pack/row_stream.h"
+#include "png/png_reader.h"
 
 namespace zendrel {
 
@@ -50,7 +50,7 @@ bool hasSpritePalette(const PngPicture& picture);
 // the transparent index. Fills `report`. Errors, with nothing appended and a
 // detail that does not name the file:
 // - TooLarge: without tiles, a side over 65535 pixels;
-// - Damaged: a size that is not a whole number of tiles, or a transparent
+// - Unsuitable: a size that is not a whole number of tiles, or a transparent
 //   pixel without a transparent index (the detail names the first, by column
 //   and row from 0);
 // - NoMemory: the indices cannot be had.

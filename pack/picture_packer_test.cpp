@@ -90,7 +90,7 @@ TEST_F(PicturePackerTest, TilesGoLeftToRightThenTopToBottom) {
 
 TEST_F(PicturePackerTest, PicturesThatCannotBeCut) {
   Status status = pack(pictureOf(5, 4, std::vector<Rgb>(20)), {TileSize{2, 2}, {}});
-  EXPECT_EQ(status.code(), Status::Code::Damaged);
+  EXPECT_EQ(status.code(), Status::Code::Unsuitable);
   EXPECT_EQ(status.detail(), "it is 5 x 4 pixels, not a whole number of tiles of 2 x 2");
   status = pack(pictureOf(65536, 1, std::vector<Rgb>(65536)), {});
   EXPECT_EQ(status.code(), Status::Code::TooLarge);

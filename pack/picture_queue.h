@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "io/status.h"
-#include "pack/png_reader.h"
+#include "base/status.h"
 #include "pack/row_stream.h"
+#include "png/png_reader.h"
 
 namespace zendrel {
 

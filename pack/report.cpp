@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "io/counted.h"
+#include "base/wording.h"
 
 namespace zendrel {
 namespace {

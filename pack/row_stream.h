@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/oklab.h"
-#include "io/status.h"
 
 namespace zendrel {
 

@@ -5,15 +5,16 @@
 #include <memory>
 #include <string_view>
 
+#include "base/version.h"
+#include "formats/image_list.h"
 #include "formats/sprite_reader.h"
 #include "formats/sprite_writer.h"
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
 #include "io/progress.h"
-#include "io/version.h"
+#include "io/usage.h"
 #include "pack/command_line.h"
-#include "pack/inputs.h"
 #include "pack/picture_packer.h"
 #include "pack/picture_queue.h"
 #include "pack/report.h"
@@ -45,48 +46,24 @@ constexpr std::string_view kHelp[] = {
     "sheets, the palette for drawing programs, sprite files split into pictures).",
 };
 
-int usageError(const std::string& error, Console& console) {
-  console.complain(error);
-  console.complain(kSynopsis);
-  console.complain("Try 'zendrel-pack --help' for more.");
-  return kPackUsage;
-}
-
-// The images every input stands for; false, after saying why, when a list
-// cannot be read.
-bool expand(const PackOptions& options, std::vector<ListedImage>& listed, Console& console) {
-  std::string list;
-  const Status status = expandInputs(options.inputs, listed, list);
-  if (status.code() == Status::Code::Damaged) {
-    console.complain("Damaged image list: " + list + ": " + status.detail());
-  } else if (!status.isOk()) {
-    console.complain("Could not read image list: " + list + ": " + status.detail());
-  }
-  return status.isOk();
+// Says why; false.
+bool failed(const Status& status, Console& console) {
+  console.complain(status.line());
+  return false;
 }
 
 // False, after saying so, when the sprite file would replace one of its inputs.
 bool refuseOwnInput(const PackOptions& options, const std::vector<ListedImage>& listed,
-                    Console& console) {
+                    FileSystem& fileSystem, Console& console) {
   std::vector<std::string> inputs = options.inputs;
   for (const ListedImage& image : listed) inputs.push_back(image.path);
   for (std::string input : inputs) {
     if (input.starts_with('@')) input.erase(0, 1);
-    if (input.empty() || !sameFile(options.output, input)) continue;
+    if (input.empty() || !sameFile(options.output, input, fileSystem)) continue;
     console.complain("Sprite file would replace a file it is made of: " + options.output);
     return false;
   }
   return true;
-}
-
-// False, after saying why, when the picture at `path` could not be read.
-bool wasRead(const std::string& path, const Status& read, Console& console) {
-  if (read.code() == Status::Code::NoMemory) {
-    console.complain("Out of memory: " + path + ": " + read.detail());
-  } else if (!read.isOk()) {
-    console.complain("Could not read picture: " + path + ": " + read.detail());
-  }
-  return read.isOk();
 }
 
 // Takes the next picture read, whole or in bands of rows, and appends its
@@ -109,12 +86,9 @@ bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings
   PngPicture picture;
   PictureReport report;
   Status read;
-  const Status packed = packNext(pictures, settings, matchers, images, picture, report, read);
-  if (!wasRead(path, read, console)) return false;
-  if (!packed.isOk()) {
-    console.complain("Could not pack " + path + ": " + packed.detail());
-    return false;
-  }
+  Status packed = packNext(pictures, settings, matchers, images, picture, report, read);
+  if (!read.isOk()) return failed(read.about(path, "picture", "read"), console);
+  if (!packed.isOk()) return failed(packed.about(path, "", "pack"), console);
   addStatistics(totals, report.statistics);
   if (!quiet) console.say(pictureLine(path, picture, report));
   return true;
@@ -125,10 +99,7 @@ bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings
 bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
              std::vector<IndexedImage>& images, MatchStatistics& totals, Console& console) {
   Matchers matchers;
-  if (const Status status = makeMatchers(matchers); !status.isOk()) {
-    console.complain("Out of memory: " + status.detail());
-    return false;
-  }
+  if (const Status status = makeMatchers(matchers); !status.isOk()) return failed(status, console);
   std::vector<std::string> paths;
   for (const ListedImage& image : listed) {
     if (!image.isEmpty()) paths.push_back(image.path);
@@ -150,57 +121,54 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
 }
 
 // Writes the packed images into the sprite file and puts it in place.
-int writeSpriteFile(const PackOptions& options, OutputFile& sprite,
-                    const std::vector<IndexedImage>& images, const MatchStatistics& totals,
-                    Console& console) {
+bool writeSpriteFile(const PackOptions& options, OutputFile& sprite,
+                     const std::vector<IndexedImage>& images, const MatchStatistics& totals,
+                     Console& console) {
   std::vector<ImageHeader> headers;
   Status status = planSpriteHeaders(images, headers);
-  if (!status.isOk()) {
-    console.complain("Sprite file too large: " + options.output + ": " + status.detail());
-    return kPackFailure;
-  }
-  status = writeSpriteFile(sprite, headers, images);
+  if (status.isOk()) status = writeSpriteFile(sprite, headers, images);
   if (status.isOk()) status = sprite.commit();
-  if (!status.isOk()) {
-    console.complain("Could not write sprite file: " + options.output + ": " + status.detail());
-    return kPackFailure;
-  }
+  if (!status.isOk()) return failed(status.about(options.output, "sprite file", "write"), console);
   if (!options.quiet) console.say(summaryLine(options.output, images.size(), totals));
-  return kPackSuccess;
+  return true;
 }
 
-int pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
+bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
   std::vector<ListedImage> listed;
-  if (!expand(options, listed, console) || !refuseOwnInput(options, listed, console)) {
-    return kPackFailure;
+  if (Status status = expandInputs(options.inputs, listed); !status.isOk()) {
+    return failed(status, console);
   }
+  if (!refuseOwnInput(options, listed, fileSystem, console)) return false;
   OutputFile sprite(fileSystem);
-  if (!createOrSayWhy(sprite, options.output, spriteFileKind(), "sprite file", console)) {
-    return kPackFailure;
+  if (Status created = sprite.create(options.output, spriteFileKind(), "sprite file");
+      !created.isOk()) {
+    return failed(created, console);
   }
   std::vector<IndexedImage> images;
   MatchStatistics totals;
-  if (!packAll(options, listed, images, totals, console)) return kPackFailure;
-  return writeSpriteFile(options, sprite, images, totals, console);
+  return packAll(options, listed, images, totals, console) &&
+         writeSpriteFile(options, sprite, images, totals, console);
 }
 
 }  // namespace
 
-int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            FileSystem& fileSystem, bool errIsTerminal) {
+ExitStatus runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   FileSystem& fileSystem, bool errIsTerminal) {
   Console console(out, err, errIsTerminal);
   PackOptions options;
   std::string error;
-  if (!parsePackCommandLine(args, options, error)) return usageError(error, console);
+  if (!parsePackCommandLine(args, options, error)) {
+    return usageError(console, error, std::span(&kSynopsis, 1), "zendrel-pack");
+  }
   if (options.help) {
     for (std::string_view line : kHelp) console.say(line);
-    return kPackSuccess;
+    return ExitStatus::Success;
   }
   if (options.version) {
     console.say(versionLine("ZENDREL-PACK"));
-    return kPackSuccess;
+    return ExitStatus::Success;
   }
-  return pack(options, fileSystem, console);
+  return pack(options, fileSystem, console) ? ExitStatus::Success : ExitStatus::Failure;
 }
 
 }  // namespace zendrel

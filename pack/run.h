@@ -6,22 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "io/file_system.h"
 
 namespace zendrel {
 
-enum PackExitStatus : int {
-  kPackSuccess = 0,  // the sprite file is written; or --help / --version
-  kPackFailure = 1,  // an input could not be read or packed, or the sprite file not written
-  kPackUsage = 2,    // the command line is wrong
-};
-
 // Runs zendrel-pack with `args`, the arguments after the program's name,
 // writing its lines to `out` and `err` (progress there too when
-// `errIsTerminal`) and the sprite file through `fileSystem`. Returns the exit
-// status. The sprite file appears only when every picture was packed and it
-// was written whole.
-int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            FileSystem& fileSystem = FileSystem::machine(), bool errIsTerminal = false);
+// `errIsTerminal`) and the sprite file through `fileSystem`. Success when the
+// sprite file was written, Failure when an input could not be read or packed
+// or the sprite file not written, Usage for a wrong command line. The sprite
+// file appears only when every picture was packed and it was written whole.
+ExitStatus runPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   FileSystem& fileSystem = FileSystem::machine(), bool errIsTerminal = false);
 
 }  // namespace zendrel

@@ -7,10 +7,10 @@
 
 #include "colour/palette.h"
 #include "colour/rgb.h"
-#include "tests/png_files.h"
-#include "tests/run_outcome.h"
-#include "tests/sprite_files.h"
-#include "tests/temp_dir.h"
+#include "tests/support/png_files.h"
+#include "tests/support/run_outcome.h"
+#include "tests/support/sprite_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace zendrel {
 namespace {
@@ -113,7 +113,7 @@ TEST(PackRunTest, FailuresWriteNothing) {
       {{"-o", out, dir / "missing.png"},
        "Could not read picture: " + (dir / "missing.png") + ": No such file or directory"},
       {{"-o", out, dir / "cut.png"},
-       "Could not read picture: " + (dir / "cut.png") + ": it ends before its image data"},
+       "Damaged picture: " + (dir / "cut.png") + ": it ends before its image data"},
       {{"-o", out, "@" + (dir / "bad.txt")},
        "Damaged image list: " + (dir / "bad.txt") +
            ": line 2: \"empty 3x3\" is no image without pixels (empty WxH, W or H 0)"},

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/process.h"
-#include "tests/sprite_files.h"
-#include "tests/temp_dir.h"
-#include "tests/zendrel_lines.h"
+#include "tests/support/process.h"
+#include "tests/support/sprite_files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zendrel_lines.h"
 
 namespace zendrel {
 namespace {

@@ -9,9 +9,9 @@
 #include "app/run.h"
 #include "formats/sprite_reader.h"
 #include "pack/run.h"
-#include "tests/run_outcome.h"
-#include "tests/sprite_files.h"
-#include "tests/temp_dir.h"
+#include "tests/support/run_outcome.h"
+#include "tests/support/sprite_files.h"
+#include "tests/support/temp_dir.h"
 #include "view/palette_file.h"
 #include "view/run.h"
 
@@ -69,8 +69,8 @@ std::string randomSprite(std::mt19937& random) {
 // Runs a program in-process and expects no error line from it.
 template <typename Run>
 int quietly(Run run, const std::vector<std::string>& args) {
-  const testing::RunOutcome outcome = testing::captured(
-      [&](std::ostream& out, std::ostream& err) { return run(args, out, err); });
+  const testing::RunOutcome outcome =
+      testing::captured([&](std::ostream& out, std::ostream& err) { return run(args, out, err); });
   EXPECT_EQ(outcome.err, "");
   return outcome.status;
 }

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/process.h"
-#include "tests/sprite_files.h"
-#include "tests/temp_dir.h"
+#include "tests/support/process.h"
+#include "tests/support/sprite_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace zendrel {
 namespace {

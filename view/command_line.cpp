@@ -1,8 +1,8 @@
 // Parsing zendrel-view's command line.
 #include "view/command_line.h"
 
-#include "io/argument_parser.h"
-#include "view/file_name.h"
+#include "base/argument_parser.h"
+#include "base/file_name.h"
 #include "view/palette_file.h"
 
 namespace zendrel {
@@ -62,9 +62,8 @@ class Parser : public ArgumentParser {
   }
 
   bool takeAs(const std::string& option, const std::string& value) {
-    if (value != "565" && value != "555") return wrongValue(option, value, "565 or 555");
-    options_.drawAs = value == "555" ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
-    return true;
+    options_.drawAs = pixelFormatNamed(value);
+    return options_.drawAs || wrongValue(option, value, "565 or 555");
   }
 
   bool takeScale(const std::string& option, const std::string& value) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "png/png_writer.h"
 #include "view/digit_font.h"
 #include "view/image_lines.h"
-#include "view/png_writer.h"
 
 namespace zendrel {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "colour/rgb.h"
 #include "formats/table_reader.h"
 #include "io/byte_sink.h"
 #include "io/progress.h"
-#include "io/status.h"
 #include "view/file_report.h"
 #include "view/sheet_layout.h"
 
@@ -31,7 +31,7 @@ inline constexpr std::uint64_t kMarkWidth = 2;      // of the frame around a dam
 // Pixels the file lacks show the background, and each image that is not
 // sound gets a frame of kDamageMark in the gap around it. A layout with
 // labels gets each image's number above it, in kLabelColour. Memory grows with
-// the sheet's width, not its height. Damaged when the file yields less than
+// the sheet's width, not its height. IoError when the file yields less than
 // `report` promised (it changed meanwhile); the first failure of `png`, or of
 // making the picture, otherwise.
 // Tells `progress`, when given, how many of the sheet's rows are done.

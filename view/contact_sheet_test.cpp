@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/claimed_size_file.h"
-#include "tests/inspected_file.h"
-#include "tests/png_pixels.h"
-#include "tests/sprite_files.h"
+#include "tests/support/claimed_size_file.h"
+#include "tests/support/inspected_file.h"
+#include "tests/support/png_pixels.h"
+#include "tests/support/sprite_files.h"
 
 namespace zendrel {
 namespace {
@@ -169,7 +169,7 @@ TEST(ContactSheetTest, LabelsNumberTheImages) {
 }
 
 // The file shrinks between reading its table and drawing its images.
-TEST(ContactSheetTest, AFileShorterThanItsReportIsDamage) {
+TEST(ContactSheetTest, AFileShorterThanItsReportFailsToBeRead) {
   testing::ClaimedSizeFile shrunk(kSprite.data(), 20, kSprite.size());
   std::istream in(&shrunk);
   SpriteReader reader(in);
@@ -179,7 +179,7 @@ TEST(ContactSheetTest, AFileShorterThanItsReportIsDamage) {
   MemorySink png;
   const Status status =
       drawContactSheet(reader, report, layOutSheet(report.images, 1), PixelFormat::Rgb565, 1, png);
-  EXPECT_EQ(status.code(), Status::Code::Damaged);
+  EXPECT_EQ(status.code(), Status::Code::IoError);
   EXPECT_EQ(status.detail(),
             "image 1: only 0 bytes of its 2 could be read; the file changed while it was read");
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "formats/image_header.h"
 #include "formats/image_reader.h"
 #include "formats/sprite_reader.h"
-#include "io/status.h"
 
 namespace zendrel {
 
@@ -44,7 +44,7 @@ struct FileReport {
 
 // Read the table of a fresh reader and fill a fresh `report` with what the
 // file holds and every piece of damage. Damage goes into the report, so a
-// file cut anywhere is still ok; Damaged when the file changed while it was
+// file cut anywhere is still ok; IoError when the file changed while it was
 // read.
 Status inspectSpriteFile(SpriteReader& reader, FileReport& report);
 Status inspectImageFile(ImageReader& reader, FileReport& report);

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/rgb.h"
 #include "formats/table_reader.h"
-#include "io/status.h"
 #include "view/file_report.h"
 
 namespace zendrel {
@@ -25,7 +25,7 @@ class ImageLines {
   // pixel `first` on, into `into`; the file must hold them. Each image is
   // read ahead from `first` in blocks of at least kBlockBytes, as far as the
   // file holds it, so that drawing images line by line costs one read per
-  // block, whatever their shape. Damaged when the file yields fewer.
+  // block, whatever their shape. IoError when the file yields fewer.
   Status read(std::size_t number, const ImageHeader& header, std::uint64_t first, std::size_t count,
               Rgb* into);
 

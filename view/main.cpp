@@ -12,5 +12,6 @@
 int main(int argc, char** argv) {
   zendrel::installSignalHandlers();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return zendrel::runView(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+  return static_cast<int>(zendrel::runView(
+      args, std::cout, std::cerr, zendrel::FileSystem::machine(), ::isatty(STDERR_FILENO) == 1));
 }

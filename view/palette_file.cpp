@@ -5,12 +5,12 @@
 #include <istream>
 #include <vector>
 
+#include "base/file_name.h"
+#include "base/wording.h"
 #include "colour/rgb.h"
 #include "formats/field_writer.h"
-#include "io/counted.h"
+#include "png/png_writer.h"
 #include "view/digit_font.h"
-#include "view/file_name.h"
-#include "view/png_writer.h"
 
 namespace zendrel {
 namespace {

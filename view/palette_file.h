@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "base/status.h"
 #include "io/byte_sink.h"
 #include "io/output_file.h"
-#include "io/status.h"
 
 namespace zendrel {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "colour/rgb.h"
-#include "tests/png_pixels.h"
+#include "tests/support/png_pixels.h"
 
 namespace zendrel {
 namespace {

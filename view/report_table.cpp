@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/wording.h"
 #include "formats/image_format.h"
-#include "io/counted.h"
 
 namespace zendrel {
 namespace {
@@ -18,7 +18,7 @@ std::string formatName(const FileReport& report) {
   if (!report.formatFlag) return "unknown";
   const std::optional<PixelFormat> format = formatOfFlag(*report.formatFlag);
   if (!format) return "unknown (flag " + std::to_string(*report.formatFlag) + ")";
-  return *format == PixelFormat::Rgb565 ? "565" : "555";
+  return std::string(pixelFormatName(*format));
 }
 
 void printStatus(const FileReport& report, std::ostream& out) {

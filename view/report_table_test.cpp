@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "tests/inspected_file.h"
-#include "tests/sprite_files.h"
+#include "tests/support/inspected_file.h"
+#include "tests/support/sprite_files.h"
 
 namespace zendrel {
 namespace {

@@ -9,19 +9,20 @@
 #include <sstream>
 #include <string_view>
 
+#include "base/file_name.h"
+#include "base/version.h"
+#include "base/wording.h"
 #include "formats/image_format.h"
 #include "io/console.h"
-#include "io/counted.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
 #include "io/progress.h"
-#include "io/version.h"
+#include "io/usage.h"
+#include "png/png_writer.h"
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
-#include "view/file_name.h"
 #include "view/file_report.h"
 #include "view/palette_file.h"
-#include "view/png_writer.h"
 #include "view/report_table.h"
 #include "view/sheet_layout.h"
 #include "view/split.h"
@@ -59,9 +60,11 @@ constexpr std::string_view kHelp[] = {
     "e.g. zendrel-view pets.s16 pets.png --as 555 --scale 4",
 };
 
-std::string kindName(FileKind kind) { return kind == FileKind::Sprite ? "sprite" : "image"; }
+constexpr std::string_view kSynopses[] = {kSynopsis, kPaletteSynopsis};
 
-const char* formatName(PixelFormat format) { return format == PixelFormat::Rgb565 ? "565" : "555"; }
+std::string fileName(FileKind kind) {
+  return kind == FileKind::Sprite ? "sprite file" : "image file";
+}
 
 // The encoding the sheet is drawn in: --as, else an image file's flag, else 565.
 PixelFormat drawingFormat(const ViewOptions& options, const FileReport& report) {
@@ -80,61 +83,33 @@ std::string sizeOf(const SheetLayout& layout) {
   return std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels";
 }
 
-// Says that the file shown could not be read, and why.
-void complainUnread(const ViewOptions& options, const Status& status, Console& console) {
-  console.complain("Could not read " + kindName(options.kind) + " file: " + options.file + ": " +
-                   status.detail());
+// Says why the work on the file shown failed; Failure. A failure that names
+// no file came from reading the file shown.
+ExitStatus failed(Status status, const ViewOptions& options, Console& console) {
+  console.complain(status.about(options.file, fileName(options.kind), "read").line());
+  return ExitStatus::Failure;
 }
 
-// Says how drawing the sheet ended, in its one line; true when it was written.
-bool endSheet(const Status& status, const ViewOptions& options, const SheetLayout& layout,
-              PixelFormat format, Console& console) {
-  switch (status.code()) {
-    case Status::Code::Ok:
-      console.say("Contact sheet written: " + options.sheet + " (" + sizeOf(layout) +
-                  ", drawn as " + formatName(format) + ")");
-      return true;
-    case Status::Code::Damaged:
-      complainUnread(options, status, console);
-      return false;
-    case Status::Code::TooLarge:
-      console.complain("Contact sheet too large: " + options.sheet + ": " + status.detail());
-      return false;
-    case Status::Code::NoMemory:
-    case Status::Code::IoError:
-    case Status::Code::WrongKind:
-      console.complain("Could not write contact sheet: " + options.sheet + ": " + status.detail());
-      return false;
-  }
-  return false;
-}
-
-// Draws the contact sheet into `sheet` and puts it in place; false, after
-// saying why, when it was not written.
-bool writeSheet(const ViewOptions& options, TableReader& reader, const FileReport& report,
-                OutputFile& sheet, Console& console) {
+// Draws the contact sheet into `sheet` and puts it in place.
+Status writeSheet(const ViewOptions& options, TableReader& reader, const FileReport& report,
+                  OutputFile& sheet, Console& console) {
   const SheetLayout layout = layOutSheet(report.images, options.scale, options.labels);
   const PixelFormat format = drawingFormat(options, report);
-  Status status;
   if (!layout.fitsLimit()) {
     const std::string limit = std::to_string(kSheetLimit);
-    status = Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit);
-  } else {
-    Progress progress(console.progressStream(), "drawing " + options.sheet, layout.height);
-    status = drawContactSheet(reader, report, layout, format, options.scale, sheet, &progress);
+    return std::move(Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit)
+                         .about(options.sheet, "contact sheet", "write"));
   }
+  Progress progress(console.progressStream(), "drawing " + options.sheet, layout.height);
+  Status status = drawContactSheet(reader, report, layout, format, options.scale, sheet, &progress);
   if (status.isOk()) {
     status = sheet.commit(options.split.empty() ? OutputFile::Last::Yes : OutputFile::Last::No);
   }
-  return endSheet(status, options, layout, format, console);
-}
-
-int usageError(const std::string& error, Console& console) {
-  console.complain(error);
-  console.complain(kSynopsis);
-  console.complain(kPaletteSynopsis);
-  console.complain("Try 'zendrel-view --help' for more.");
-  return kViewUsage;
+  if (status.isOk()) {
+    console.say("Contact sheet written: " + options.sheet + " (" + sizeOf(layout) + ", drawn as " +
+                std::string(pixelFormatName(format)) + ")");
+  }
+  return status;
 }
 
 // Prints the table whole, and says so when standard output took less.
@@ -150,124 +125,111 @@ bool printTable(const FileReport& report, const std::string& path, std::ostream&
   return false;
 }
 
-// Splits the file into pictures and their list; false, after saying why,
-// when it could not be done whole.
-bool split(const ViewOptions& options, TableReader& reader, const FileReport& report,
-           Console& console) {
+// Splits the file into pictures and their list.
+Status split(const ViewOptions& options, TableReader& reader, const FileReport& report,
+             FileSystem& fileSystem, Console& console) {
   if (!report.isSound()) {
-    console.complain("Will not split a damaged file: " + options.file +
-                     " (the table shows what is wrong)");
-    return false;
+    return Status::damaged("it will not be split (the table shows what is wrong)");
   }
-  std::string failed;
   Progress progress(console.progressStream(), "writing " + options.split, report.images.size());
-  const Status status =
-      splitFile(reader, report, drawingFormat(options, report), options.split, failed, &progress);
-  switch (status.code()) {
-    case Status::Code::Ok:
-      console.say("Images written: " + options.split + "/images.txt and " +
-                  counted(report.images.size() - emptyImages(report), "picture", "pictures"));
-      return true;
-    case Status::Code::Damaged:
-      complainUnread(options, status, console);
-      return false;
-    case Status::Code::WrongKind:
-      console.complain("Will not replace " + failed + ": " + status.detail() +
-                       " (remove it first)");
-      return false;
-    case Status::Code::TooLarge:
-    case Status::Code::NoMemory:
-    case Status::Code::IoError:
-      console.complain("Could not write " + failed + ": " + status.detail());
-      return false;
+  const Status status = splitFile(reader, report, drawingFormat(options, report), options.split,
+                                  fileSystem, &progress);
+  if (status.isOk()) {
+    console.say("Images written: " + options.split + "/images.txt and " +
+                counted(report.images.size() - emptyImages(report), "picture", "pictures"));
   }
-  return false;
+  return status;
 }
 
 // Prints the table of the file `reader` reads and, when asked, draws its
-// sheet; `inspected` is how reading its table went.
-int show(const ViewOptions& options, const Status& inspected, TableReader& reader,
-         const FileReport& report, OutputFile* sheet, std::ostream& out, Console& console) {
-  if (!inspected.isOk()) {
-    complainUnread(options, inspected, console);
-    return kViewDamaged;
+// sheet and splits it; `inspected` is how reading its table went.
+ExitStatus show(const ViewOptions& options, const Status& inspected, TableReader& reader,
+                const FileReport& report, OutputFile* sheet, std::ostream& out,
+                FileSystem& fileSystem, Console& console) {
+  if (!inspected.isOk()) return failed(inspected, options, console);
+  if (!printTable(report, options.file, out, console)) return ExitStatus::Failure;
+  Status status;
+  if (sheet != nullptr) status = writeSheet(options, reader, report, *sheet, console);
+  if (status.isOk() && !options.split.empty()) {
+    status = split(options, reader, report, fileSystem, console);
   }
-  if (!printTable(report, options.file, out, console)) return kViewDamaged;
-  bool written = sheet == nullptr || writeSheet(options, reader, report, *sheet, console);
-  if (written && !options.split.empty()) written = split(options, reader, report, console);
-  return report.isSound() && written ? kViewSound : kViewDamaged;
+  if (!status.isOk()) return failed(status, options, console);
+  return report.isSound() ? ExitStatus::Success : ExitStatus::Failure;
 }
 
 // Writes the palette file alone.
-int writePalette(const std::string& path, Console& console) {
+ExitStatus writePalette(const std::string& path, FileSystem& fileSystem, Console& console) {
   const PaletteFileKind kind = *paletteFileKindOf(path);
-  OutputFile file;
-  if (!createOrSayWhy(file, path, paletteOutputKind(kind), "palette file", console)) {
-    return kViewDamaged;
-  }
-  Status status = writePaletteFile(kind, file);
+  OutputFile file(fileSystem);
+  Status status = file.create(path, paletteOutputKind(kind), "palette file");
+  if (status.isOk()) status = writePaletteFile(kind, file);
   if (status.isOk()) status = file.commit();
   if (!status.isOk()) {
-    console.complain("Could not write palette file: " + path + ": " + status.detail());
-    return kViewDamaged;
+    console.complain(status.about(path, "palette file", "write").line());
+    return ExitStatus::Failure;
   }
   console.say("Palette written: " + path + " (256 colours)");
-  return kViewSound;
+  return ExitStatus::Success;
 }
 
 // A usage error's line when the contact sheet's name cannot be taken: one
 // file for both, or a name that does not end in .png (a pipe or a device may
 // have any name); nothing otherwise.
-std::optional<std::string> sheetNameError(const ViewOptions& options) {
+std::optional<std::string> sheetNameError(const ViewOptions& options, FileSystem& fileSystem) {
   if (options.sheet.empty()) return std::nullopt;
-  if (sameFile(options.file, options.sheet)) {
+  if (sameFile(options.file, options.sheet, fileSystem)) {
     return "Contact sheet would replace the file it shows: " + options.sheet;
   }
-  const std::optional<std::string> named = namedTarget(options.sheet);
+  const std::optional<std::string> named = namedTarget(options.sheet, fileSystem);
   if (!named || endsWithIgnoringCase(*named, ".png")) return std::nullopt;
   return "Not a PNG name for the contact sheet: " + options.sheet +
          " (the sheet is always a PNG picture; name it .png)";
 }
 
-int view(const ViewOptions& options, std::ostream& out, Console& console) {
-  if (const std::optional<std::string> error = sheetNameError(options)) {
-    return usageError(*error, console);
+ExitStatus view(const ViewOptions& options, std::ostream& out, FileSystem& fileSystem,
+                Console& console) {
+  if (const std::optional<std::string> error = sheetNameError(options, fileSystem)) {
+    return usageError(console, *error, kSynopses, "zendrel-view");
   }
   std::ifstream file;
-  if (!openRegularFile(options.file, file).isOk()) {
-    console.complain("Could not open " + kindName(options.kind) + " file: " + options.file);
-    return kViewDamaged;
+  if (Status opened = openRegularFile(options.file, file, fileSystem); !opened.isOk()) {
+    return failed(opened.about(options.file, fileName(options.kind), "open"), options, console);
   }
   const bool drawing = !options.sheet.empty();
-  OutputFile sheet;
-  if (drawing &&
-      !createOrSayWhy(sheet, options.sheet, pngPictureKind(), "contact sheet", console)) {
-    return kViewDamaged;
+  OutputFile sheet(fileSystem);
+  if (drawing) {
+    if (Status created = sheet.create(options.sheet, pngPictureKind(), "contact sheet");
+        !created.isOk()) {
+      return failed(created, options, console);
+    }
   }
   std::unique_ptr<TableReader> reader;
   FileReport report;
   const Status inspected = inspectFile(file, options.kind, reader, report);
-  return show(options, inspected, *reader, report, drawing ? &sheet : nullptr, out, console);
+  return show(options, inspected, *reader, report, drawing ? &sheet : nullptr, out, fileSystem,
+              console);
 }
 
 }  // namespace
 
-int runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            bool errIsTerminal) {
+ExitStatus runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   FileSystem& fileSystem, bool errIsTerminal) {
   Console console(out, err, errIsTerminal);
   ViewOptions options;
   std::string error;
-  if (!parseViewCommandLine(args, options, error)) return usageError(error, console);
+  if (!parseViewCommandLine(args, options, error)) {
+    return usageError(console, error, kSynopses, "zendrel-view");
+  }
   if (options.help) {
     for (std::string_view line : kHelp) console.say(line);
-    return kViewSound;
+    return ExitStatus::Success;
   }
   if (options.version) {
     console.say(versionLine("ZENDREL-VIEW"));
-    return kViewSound;
+    return ExitStatus::Success;
   }
-  if (!options.palette.empty()) return writePalette(options.palette, console);
-  return view(options, out, console);
+  if (!options.palette.empty()) return writePalette(options.palette, fileSystem, console);
+  return view(options, out, fileSystem, console);
 }
 
 }  // namespace zendrel

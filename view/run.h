@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
+#include "io/file_system.h"
+
 namespace zendrel {
 
-enum ViewExitStatus : int {
-  kViewSound = 0,    // the file is sound (and the sheet, if asked for, written); or --help
-  kViewDamaged = 1,  // the file is damaged, or could not be read, or the sheet not written
-  kViewUsage = 2,    // the command line is wrong
-};
-
 // Runs zendrel-view with `args`, the arguments after the program's name,
-// writing the table to `out` and error lines to `err`, and progress there too
-// when `errIsTerminal`. Returns the exit status. The contact sheet appears
-// only when it was written whole.
-int runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            bool errIsTerminal = false);
+// writing the table to `out` and error lines to `err` (progress there too
+// when `errIsTerminal`) and its files through `fileSystem`. Success when the
+// file is sound and every file asked for was written; Failure when the file
+// is damaged or could not be read, or a file was not written; Usage for a
+// wrong command line. Each file appears only when it was written whole.
+ExitStatus runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   FileSystem& fileSystem = FileSystem::machine(), bool errIsTerminal = false);
 
 }  // namespace zendrel

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/png_pixels.h"
-#include "tests/run_outcome.h"
-#include "tests/sprite_files.h"
-#include "tests/temp_dir.h"
+#include "tests/support/png_pixels.h"
+#include "tests/support/run_outcome.h"
+#include "tests/support/sprite_files.h"
+#include "tests/support/temp_dir.h"
 #include "view/contact_sheet.h"
 
 namespace zendrel {

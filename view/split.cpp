@@ -1,20 +1,18 @@
 // Writing each image as a PNG picture, and the list of them.
 #include "view/split.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <span>
 #include <vector>
 
+#include "base/wording.h"
 #include "colour/rgb.h"
 #include "formats/image_list.h"
 #include "formats/little_endian.h"
-#include "io/counted.h"
 #include "io/output_file.h"
-#include "view/png_writer.h"
+#include "png/png_writer.h"
 
 namespace zendrel {
 namespace {
@@ -32,9 +30,9 @@ OutputKind imageListKind() {
           }};
 }
 
-Status makeFolder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return Status::ok();
-  return Status::ioError(std::strerror(errno));
+Status makeFolder(const std::string& folder, FileSystem& fs) {
+  if (fs.mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return Status::ok();
+  return std::move(Status::ioError(std::strerror(errno)).about(folder, "folder", "create"));
 }
 
 // Bytes of an image read at a time: as many whole rows as fit, one at least.
@@ -65,12 +63,12 @@ Status writePicture(TableReader& reader, std::size_t number, const ImageHeader& 
   return status.isOk() ? writer.finish() : status;
 }
 
-// Writes one file of the split through its own output file.
+// Writes one file of the split, `what` it is, through its own output file.
 template <typename Write>
-Status writeOne(const std::string& path, const OutputKind& kind, OutputFile::Last last,
-                Write write) {
-  OutputFile file;
-  Status status = file.create(path, kind);
+Status writeOne(const std::string& path, const OutputKind& kind, std::string_view what,
+                OutputFile::Last last, FileSystem& fs, Write write) {
+  OutputFile file(fs);
+  Status status = file.create(path, kind, what);
   if (status.isOk()) status = write(file);
   return status.isOk() ? file.commit(last) : status;
 }
@@ -82,9 +80,8 @@ std::string splitName(std::size_t index, std::size_t count) {
 }
 
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
-                 const std::string& folder, std::string& failed, Progress* progress) {
-  failed = folder;
-  Status status = makeFolder(folder);
+                 const std::string& folder, FileSystem& fileSystem, Progress* progress) {
+  Status status = makeFolder(folder, fileSystem);
   std::string list;
   const std::array<Rgb, 256> colours = paletteAsRgb();
   const std::span<const Rgb> palette =
@@ -97,17 +94,13 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
     list += imageListLine({empty ? "" : name, header.width, header.height});
     list += '\n';
     if (empty) continue;
-    failed = folder;
-    failed += '/';
-    failed += name;
-    status = writeOne(failed, pngPictureKind(), OutputFile::Last::No, [&](ByteSink& png) {
-      return writePicture(reader, k, header, palette, drawAs, png);
-    });
+    status = writeOne(
+        folder + "/" + name, pngPictureKind(), "picture", OutputFile::Last::No, fileSystem,
+        [&](ByteSink& png) { return writePicture(reader, k, header, palette, drawAs, png); });
   }
   if (!status.isOk()) return status;
-  failed = folder + "/images.txt";
-  return writeOne(failed, imageListKind(), OutputFile::Last::Yes,
-                  [&](ByteSink& out) { return out.write(list.data(), list.size()); });
+  return writeOne(folder + "/images.txt", imageListKind(), "image list", OutputFile::Last::Yes,
+                  fileSystem, [&](ByteSink& out) { return out.write(list.data(), list.size()); });
 }
 
 }  // namespace zendrel

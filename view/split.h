@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "base/status.h"
 #include "colour/pixel_format.h"
 #include "formats/table_reader.h"
+#include "io/file_system.h"
 #include "io/progress.h"
-#include "io/status.h"
 #include "view/file_report.h"
 
 namespace zendrel {
@@ -21,12 +22,13 @@ namespace zendrel {
 // palette and their own indices; an image file's become RGB pictures, its
 // values read as `drawAs`. `folder` is made when it is missing. Each file
 // is written whole or not at all, and replaces only a file of its kind;
-// images.txt is written last, so a folder whose list is new is complete. On
-// failure `failed` names the file or folder: IoError, WrongKind, or Damaged
-// when the file changed while it was read.
-// Tells `progress`, when given, how many images are done.
+// images.txt is written last, so a folder whose list is new is complete.
+// Files and the folder are reached through `fileSystem`. Every failure names
+// the file or folder it concerns: IoError (also when the file shown changed
+// while it was read) or WrongKind. Tells `progress`, when given, how many
+// images are done.
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
-                 const std::string& folder, std::string& failed, Progress* progress = nullptr);
+                 const std::string& folder, FileSystem& fileSystem, Progress* progress = nullptr);
 
 // The name of image `index` of `count`: "0007.png" for a count of 1000 to 9999.
 std::string splitName(std::size_t index, std::size_t count);

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/inspected_file.h"
-#include "tests/png_pixels.h"
-#include "tests/sprite_files.h"
-#include "tests/temp_dir.h"
+#include "tests/support/inspected_file.h"
+#include "tests/support/png_pixels.h"
+#include "tests/support/sprite_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace zendrel {
 namespace {
@@ -26,9 +26,9 @@ TEST(SplitTest, SpriteFileBecomesPalettePicturesAndAList) {
   testing::InspectedFile file(
       testing::packedSprite({{2, 1, "\x01\x0B"}, {0, 5, ""}, {1, 2, std::string("\x00\xF1", 2)}}),
       FileKind::Sprite);
-  std::string failed;
-  ASSERT_TRUE(
-      splitFile(file.reader(), file.report(), PixelFormat::Rgb565, dir / "out", failed).isOk());
+  ASSERT_TRUE(splitFile(file.reader(), file.report(), PixelFormat::Rgb565, dir / "out",
+                        FileSystem::machine())
+                  .isOk());
   EXPECT_EQ(testing::entriesOf(dir / "out"),
             (std::set<std::string>{"0.png", "2.png", "images.txt"}));
   EXPECT_EQ(readFile(dir / "out/images.txt"), "0.png\nempty 0x5\n2.png\n");
@@ -43,9 +43,9 @@ TEST(SplitTest, SpriteFileBecomesPalettePicturesAndAList) {
 TEST(SplitTest, ImageFileBecomesRgbPicturesReadAsAsked) {
   TempDir dir;
   testing::InspectedFile file(testing::twoImageFile555(), FileKind::Image);
-  std::string failed;
-  ASSERT_TRUE(
-      splitFile(file.reader(), file.report(), PixelFormat::Rgb555, dir.path(), failed).isOk());
+  ASSERT_TRUE(splitFile(file.reader(), file.report(), PixelFormat::Rgb555, dir.path(),
+                        FileSystem::machine())
+                  .isOk());
   EXPECT_EQ(readFile(dir / "images.txt"), "0.png\n1.png\n");
   const testing::Picture first = testing::decodePng(readFile(dir / "0.png"));
   EXPECT_EQ(first.at(1, 0), toRgb(0x0821, PixelFormat::Rgb555));
@@ -58,11 +58,10 @@ TEST(SplitTest, FilesOfAnotherKindAreLeftAlone) {
     TempDir dir;
     testing::writeFile(dir / name, "my notes");
     testing::InspectedFile file(testing::twoImageSprite(), FileKind::Sprite);
-    std::string failed;
-    const Status status =
-        splitFile(file.reader(), file.report(), PixelFormat::Rgb565, dir.path(), failed);
+    const Status status = splitFile(file.reader(), file.report(), PixelFormat::Rgb565, dir.path(),
+                                    FileSystem::machine());
     EXPECT_EQ(status.code(), Status::Code::WrongKind) << name;
-    EXPECT_EQ(failed, dir / name);
+    EXPECT_EQ(status.path(), dir / name);
     EXPECT_EQ(readFile(dir / name), "my notes");
   }
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/rgb.h"
-#include "io/status.h"
 
 namespace zendrel {
 
@@ -38,22 +38,20 @@ struct PngLimits {
   std::uint64_t maxPixels = std::uint64_t{1} << 29;  // 2 GiB of RGBA
 };
 
-// Reads the PNG picture `bytes` into `picture`: every colour type and bit
-// depth, interlaced or not. Gamma and colour-profile chunks change nothing; a
-// 16-bit value v becomes (v × 255 + 32767) / 65535; a palette index past the
-// PLTE entries is opaque black. Returns Damaged with a short detail (libpng's
-// own message where libpng found the fault) for anything that is not a whole,
-// sound PNG picture, and for image data that runs on more than 64 KiB past
-// the last row; TooLarge when the IHDR chunk claims a picture beyond
+// Reads the PNG picture that `in` holds, from its start to its end, into
+// `picture`: every colour type and bit depth, interlaced or not. Gamma and colour-profile chunks
+// change nothing; a 16-bit value v becomes (v × 255 + 32767) / 65535; a palette index past the PLTE
+// entries is opaque black. Returns Damaged with a short detail (libpng's own message where libpng
+// found the fault) for anything that is not a whole, sound PNG picture, and for image data that
+// runs on more than 64 KiB past the last row; TooLarge when the IHDR chunk claims a picture beyond
 // `limits`, before anything else is read; NoMemory when its pixels do not fit
-// in memory. libpng's warnings are no failure. On any failure `picture` is
-// left as it was.
-Status readPng(std::span<const std::uint8_t> bytes, PngPicture& picture,
-               const PngLimits& limits = {});
+// in memory; IoError when `in` cannot be read whole; TooLarge when it is
+// longer than 2^31 bytes. libpng's warnings are no failure. On any failure
+// `picture` is left as it was.
+Status readPng(std::istream& in, PngPicture& picture, const PngLimits& limits = {});
 
 // Reads the PNG file at `path` as readPng does, a block at a time. IoError
-// when it cannot be opened (missing, unreadable, not a regular file) or read
-// whole; TooLarge when it is longer than 2^31 bytes.
+// also when it cannot be opened (missing, unreadable, not a regular file).
 Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits = {});
 
 // What the header of a PNG picture says of it.
@@ -77,9 +75,11 @@ class PngFileReader {
   PngFileReader(const PngFileReader&) = delete;
   PngFileReader& operator=(const PngFileReader&) = delete;
 
-  // Opens the PNG file at `path` and reads it up to its image data; then its
-  // header can be asked. Errors as readPngFile gives them.
+  // Opens the PNG file at `path`, or takes the picture `in` holds from its
+  // start, and reads it up to its image data; then its header can be asked.
+  // Errors as readPngFile gives them. `in` must outlive the reader.
   Status open(const std::string& path, const PngLimits& limits = {});
+  Status open(std::istream& in, const PngLimits& limits = {});
   const PngHeader& header() const { return header_; }
 
   // Reads the rest of the picture into `picture`, as readPngFile does.

@@ -20,12 +20,12 @@ inline std::ostream& operator<<(std::ostream& os, const RunOutcome& o) {
 }
 
 // Calls `run(out, err)`, which returns an exit status, with string streams,
-// and returns the status and what was written to each stream.
+// and returns the status as a number and what was written to each stream.
 template <typename Run>
 RunOutcome captured(Run run) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = run(out, err);
+  const int status = static_cast<int>(run(out, err));
   return {status, out.str(), err.str()};
 }
 

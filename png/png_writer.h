@@ -4,15 +4,15 @@
 
 #include <png.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "base/status.h"
 #include "colour/rgb.h"
 #include "io/byte_sink.h"
 #include "io/output_file.h"
-#include "io/status.h"
+#include "png/png_guard.h"
 
 namespace zendrel {
 
@@ -38,10 +38,8 @@ class PngWriter {
   Status finish();
 
  private:
-  using Step = void (*)(PngWriter&, const std::uint8_t*);
-  Status guarded(Step step, const std::uint8_t* row);
-  static void onError(png_structp png, png_const_charp message);
-  static void onWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+  template <typename Step>
+  Status guarded(const Step& step);
   static void writeData(png_structp png, png_bytep data, std::size_t length);
   static void flushData(png_structp /*png*/) {}
 
@@ -52,8 +50,7 @@ class PngWriter {
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
   std::vector<png_color> palette_;
-  std::jmp_buf jump_;
-  char message_[200] = "";
+  PngGuard guard_;
 };
 
 // What the PNG writer writes, for the output file's check of what it

@@ -1,27 +1,21 @@
 // Reading PNG pictures through libpng's low-level interface, which leaves
 // stored values alone unless asked to convert them (no gamma handling is
-// ever asked for), from memory or from a file a block at a time, whole or a
-// band of rows at a time.
-//
-// libpng reports an error by calling onError, which must not return: it
-// keeps the message and jumps back to the setjmp in guarded(). Between that
-// setjmp and the jump stand only libpng's frames, onError, readData and the
-// small step lambdas, none of which holds an object with a destructor, so the
-// jump skips no destructor. What needs cleaning up lives in the PngDecoder
-// and is released by its destructor; the picture's memory is allocated
-// outside the guarded steps.
-#include "pack/png_reader.h"
+// ever asked for), from a stream a block at a time, whole or a band of rows
+// at a time. Every call into libpng is guarded (see png_guard.h); the
+// picture's memory is allocated outside the guarded steps.
+#include "png/png_reader.h"
 
 #include <png.h>
 
 #include <array>
-#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <sstream>
 
-#include "io/allocation.h"
+#include "base/allocation.h"
 #include "io/input_file.h"
+#include "png/png_guard.h"
 
 namespace zendrel {
 namespace {
@@ -53,15 +47,13 @@ Status checkSize(std::uint32_t width, std::uint32_t height, const PngLimits& lim
 
 namespace detail {
 
-// One PNG picture on its way through libpng, signature already checked: its
-// bytes in memory, or a file read as libpng asks for them.
+// One PNG picture on its way through libpng, signature already checked, read
+// from a stream as libpng asks for its bytes.
 class PngDecoder {
  public:
-  // The picture is `bytes`, signature included.
-  explicit PngDecoder(std::span<const std::uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
   // The picture is the first `size` bytes of `file`, which stands just past
   // the signature.
-  PngDecoder(std::istream& file, std::uint64_t size) : file_(&file), size_(size) {}
+  PngDecoder(std::istream& file, std::uint64_t size) : file_(file), size_(size) {}
   ~PngDecoder() { png_destroy_read_struct(&png_, &info_, nullptr); }
   PngDecoder(const PngDecoder&) = delete;
   PngDecoder& operator=(const PngDecoder&) = delete;
@@ -88,21 +80,17 @@ class PngDecoder {
   void copyPalette(PngPicture& picture) const;
 
  private:
-  using Step = void (*)(PngDecoder&);
-  Status guarded(const char* cutShort, Step step);
+  template <typename Step>
+  Status guarded(const char* cutShort, const Step& step);
   void setUp(const PngLimits& limits);
   void chooseTransformations();
   void setUpRows();
   void readPasses();
   void readBand();
-  bool take(png_bytep data, std::size_t length);
-  static void onError(png_structp png, png_const_charp message);
-  static void onWarning(png_structp /*png*/, png_const_charp /*message*/) {}
   static void readData(png_structp png, png_bytep data, std::size_t length);
   static void onRowInflated(png_structp png, png_row_infop /*row*/, png_bytep /*data*/);
 
-  std::span<const std::uint8_t> bytes_;  // the picture, when it is in memory
-  std::istream* file_ = nullptr;         // else the file it is read from
+  std::istream& file_;
   std::uint64_t size_ = 0;
   std::uint64_t at_ = kSignatureBytes;
   const char* cutShort_ = "";  // what to say when the bytes run out now
@@ -117,17 +105,16 @@ class PngDecoder {
   bool readingRows_ = false;
   std::uint64_t rowsToInflate_ = 0;  // once 0, libpng reads past the last row
   std::size_t pastRowsLeft_ = kMaxPastRows;
-  std::jmp_buf jump_;
-  char message_[200] = "";
+  PngGuard guard_;
 };
 
 Status PngDecoder::readHeader(const PngLimits& limits) {
-  png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
+  png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &guard_, PngGuard::onError,
+                                PngGuard::onWarning);
   if (png_ != nullptr) info_ = png_create_info_struct(png_);
   if (info_ == nullptr) return Status::noMemory("the picture reader could not be set up");
   setUp(limits);
-  Status status = guarded("it ends before its image data",
-                          [](PngDecoder& d) { png_read_info(d.png_, d.info_); });
+  Status status = guarded("it ends before its image data", [this] { png_read_info(png_, info_); });
   // The size libpng read, checked again before anything is allocated for it.
   return status.isOk() ? checkSize(width(), height(), limits) : status;
 }
@@ -148,14 +135,14 @@ void PngDecoder::setUp(const PngLimits& limits) {
 
 Status PngDecoder::startRows() {
   rowBytes_ = std::size_t{width()} * (indexed() ? 1 : 4);
-  return guarded("it ends before its last row", [](PngDecoder& d) { d.setUpRows(); });
+  return guarded("it ends before its last row", [this] { setUpRows(); });
 }
 
 Status PngDecoder::readAllRows(PngPicture& picture) {
   Status status = startRows();
   pixels_ = indexed() ? picture.indices.data() : picture.rgba.data();
   if (status.isOk()) {
-    status = guarded("it ends before its last row", [](PngDecoder& d) { d.readPasses(); });
+    status = guarded("it ends before its last row", [this] { readPasses(); });
   }
   return status;
 }
@@ -163,7 +150,7 @@ Status PngDecoder::readAllRows(PngPicture& picture) {
 Status PngDecoder::readRows(std::uint8_t* pixels, std::uint32_t rows) {
   pixels_ = pixels;
   bandRows_ = rows;
-  return guarded("it ends before its last row", [](PngDecoder& d) { d.readBand(); });
+  return guarded("it ends before its last row", [this] { readBand(); });
 }
 
 void PngDecoder::chooseTransformations() {
@@ -216,8 +203,7 @@ void PngDecoder::readBand() {
 }
 
 Status PngDecoder::readEnd() {
-  return guarded("it ends before its IEND chunk",
-                 [](PngDecoder& d) { png_read_end(d.png_, nullptr); });
+  return guarded("it ends before its IEND chunk", [this] { png_read_end(png_, nullptr); });
 }
 
 void PngDecoder::copyPalette(PngPicture& picture) const {
@@ -233,20 +219,11 @@ void PngDecoder::copyPalette(PngPicture& picture) const {
   if (alphas != nullptr) picture.paletteAlpha.assign(alphas, alphas + alphaCount);
 }
 
-Status PngDecoder::guarded(const char* cutShort, Step step) {
+template <typename Step>
+Status PngDecoder::guarded(const char* cutShort, const Step& step) {
   cutShort_ = cutShort;
-  // libpng can report an error only by a jump out of its own frames.
-  if (setjmp(jump_) != 0) {  // NOLINT(cert-err52-cpp)
-    return readFailed_ ? Status::ioError(message_) : Status::damaged(message_);
-  }
-  step(*this);
-  return Status::ok();
-}
-
-void PngDecoder::onError(png_structp png, png_const_charp message) {
-  auto* decoder = static_cast<PngDecoder*>(png_get_error_ptr(png));
-  std::strncpy(decoder->message_, message, sizeof decoder->message_ - 1);
-  std::longjmp(decoder->jump_, 1);  // NOLINT(cert-err52-cpp): see guarded()
+  if (guard_.run(step)) return Status::ok();
+  return readFailed_ ? Status::ioError(guard_.message()) : Status::damaged(guard_.message());
 }
 
 void PngDecoder::readData(png_structp png, png_bytep data, std::size_t length) {
@@ -258,27 +235,16 @@ void PngDecoder::readData(png_structp png, png_bytep data, std::size_t length) {
     }
     decoder->pastRowsLeft_ -= length;
   }
-  if (!decoder->take(data, length)) {
+  decoder->file_.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(length));
+  if (static_cast<std::size_t>(decoder->file_.gcount()) != length) {
     decoder->readFailed_ = true;
     png_error(png, "it could not be read whole");
   }
-}
-
-// Copies the next `length` bytes, which the picture holds, into `data`; false
-// when the file could not give them.
-bool PngDecoder::take(png_bytep data, std::size_t length) {
-  if (file_ == nullptr) {
-    std::memcpy(data, bytes_.data() + at_, length);
-  } else {
-    file_->read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(length));
-    if (static_cast<std::size_t>(file_->gcount()) != length) return false;
-  }
-  at_ += length;
-  return true;
+  decoder->at_ += length;
 }
 
 void PngDecoder::onRowInflated(png_structp png, png_row_infop /*row*/, png_bytep /*data*/) {
-  auto* decoder = static_cast<PngDecoder*>(png_get_error_ptr(png));
+  auto* decoder = static_cast<PngDecoder*>(png_get_io_ptr(png));
   if (decoder->rowsToInflate_ > 0) --decoder->rowsToInflate_;
 }
 
@@ -362,7 +328,7 @@ Status checkStart(std::span<const std::uint8_t> start, const PngLimits& limits) 
 
 // Reads the first bytes of `file`, of `size` bytes, that checkStart looks at,
 // and checks them.
-Status readStart(std::ifstream& file, std::uint64_t size, const PngLimits& limits) {
+Status readStart(std::istream& file, std::uint64_t size, const PngLimits& limits) {
   std::array<std::uint8_t, kIhdrEnd> start{};
   const auto length = static_cast<std::streamsize>(std::min<std::uint64_t>(size, kIhdrEnd));
   file.read(reinterpret_cast<char*>(start.data()), length);
@@ -373,14 +339,10 @@ Status readStart(std::ifstream& file, std::uint64_t size, const PngLimits& limit
 
 }  // namespace
 
-Status readPng(std::span<const std::uint8_t> bytes, PngPicture& picture, const PngLimits& limits) {
-  Status status = checkStart(bytes.first(std::min(bytes.size(), kIhdrEnd)), limits);
-  PngDecoder decoder(bytes);
-  if (status.isOk()) status = decoder.readHeader(limits);
-  PngPicture read;
-  if (status.isOk()) status = decodeRest(decoder, read);
-  if (status.isOk()) picture = std::move(read);
-  return status;
+Status readPng(std::istream& in, PngPicture& picture, const PngLimits& limits) {
+  PngFileReader reader;
+  const Status status = reader.open(in, limits);
+  return status.isOk() ? reader.readPicture(picture) : status;
 }
 
 Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits) {
@@ -394,11 +356,15 @@ PngFileReader::~PngFileReader() = default;
 
 Status PngFileReader::open(const std::string& path, const PngLimits& limits) {
   Status status = openRegularFile(path, file_);
+  return status.isOk() ? open(file_, limits) : status;
+}
+
+Status PngFileReader::open(std::istream& in, const PngLimits& limits) {
   std::uint64_t size = 0;
-  if (status.isOk()) status = fileSizeWithin(file_, kMaxFileBytes, size);
-  if (status.isOk()) status = readStart(file_, size, limits);
+  Status status = streamSizeWithin(in, kMaxFileBytes, size);
+  if (status.isOk()) status = readStart(in, size, limits);
   if (!status.isOk()) return status;
-  decoder_ = std::make_unique<PngDecoder>(file_, size);
+  decoder_ = std::make_unique<PngDecoder>(in, size);
   status = decoder_->readHeader(limits);
   if (!status.isOk()) return status;
   header_ = {decoder_->width(), decoder_->height(), decoder_->indexed(), decoder_->interlaced()};

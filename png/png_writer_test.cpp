@@ -1,9 +1,9 @@
 // Writing PNG pictures row by row, and libpng's errors.
-#include "view/png_writer.h"
+#include "png/png_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/png_pixels.h"
+#include "tests/support/png_pixels.h"
 
 namespace zendrel {
 namespace {

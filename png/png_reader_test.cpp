@@ -1,7 +1,7 @@
 // Reading PNG pictures of every colour type, bit depth and interlacing as
 // 8-bit RGBA with the values as stored, palette pictures' indices, and
 // refusing damaged and oversized pictures.
-#include "pack/png_reader.h"
+#include "png/png_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <tuple>
 
-#include "tests/png_files.h"
-#include "tests/temp_dir.h"
+#include "tests/support/png_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace zendrel {
 namespace {
@@ -24,7 +25,8 @@ using Samples = std::vector<std::uint16_t>;
 using Bytes = std::vector<std::uint8_t>;
 
 Status read(const std::string& png, PngPicture& picture, const PngLimits& limits = {}) {
-  return readPng({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}, picture, limits);
+  std::istringstream in(png);
+  return readPng(in, picture, limits);
 }
 
 PngPicture readWell(const std::string& png) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "io/counted.h"
-#include "io/status.h"
+#include "base/status.h"
+#include "base/wording.h"
 
 namespace zendrel {
 

@@ -1,6 +1,6 @@
 // The shared pass over the arguments: where options end, option values, and
 // whole numbers as the options write them.
-#include "io/argument_parser.h"
+#include "base/argument_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -56,27 +56,6 @@ TEST(ArgumentParserTest, AsksForLooksOnlyBeforeTheEndOfOptions) {
   EXPECT_TRUE(asksFor({"a", "-h"}, {"--help", "-h"}));
   EXPECT_FALSE(asksFor({"a", "--", "-h"}, {"--help", "-h"}));
   EXPECT_FALSE(asksFor({"--helpful"}, {"--help"}));
-}
-
-TEST(ArgumentParserTest, WholeNumbers) {
-  struct Case {
-    const char* text;
-    std::optional<unsigned> value;
-  };
-  const Case cases[] = {
-      {"0", 0},
-      {"255", 255},
-      {"007", 7},
-      {"256", std::nullopt},
-      {"", std::nullopt},
-      {"+1", std::nullopt},
-      {"-1", std::nullopt},
-      {" 1", std::nullopt},
-      {"1x", std::nullopt},
-      {"99999999999999999999", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(parseWholeNumber(c.text, 0, 255), c.value) << c.text;
-  EXPECT_EQ(parseWholeNumber("0", 1, 64), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Advising the kernel to use huge pages for a block of memory.
-#include "io/huge_pages.h"
+#include "base/huge_pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

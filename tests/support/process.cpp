@@ -1,5 +1,5 @@
 // Forking, limiting and executing a child, and collecting its output.
-#include "tests/process.h"
+#include "tests/support/process.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -1,8 +1,7 @@
 // One pass over a program's arguments, shared by the programs' parsers.
-#include "io/argument_parser.h"
+#include "base/argument_parser.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace zendrel {
@@ -45,16 +44,6 @@ bool asksFor(const std::vector<std::string>& args, std::initializer_list<const c
   return std::any_of(args.begin(), end, [&](const std::string& arg) {
     return std::any_of(words.begin(), words.end(), [&](const char* word) { return arg == word; });
   });
-}
-
-std::optional<unsigned> parseWholeNumber(std::string_view text, unsigned least, unsigned most) {
-  unsigned value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < least || value > most) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 }  // namespace zendrel

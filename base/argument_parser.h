@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "base/numbers.h"
 
 namespace zendrel {
 
@@ -48,8 +48,5 @@ class ArgumentParser {
 
 // Whether one of `words` stands among `args` before "--".
 bool asksFor(const std::vector<std::string>& args, std::initializer_list<const char*> words);
-
-// A whole number from `least` to `most`, written in digits only.
-std::optional<unsigned> parseWholeNumber(std::string_view text, unsigned least, unsigned most);
 
 }  // namespace zendrel
