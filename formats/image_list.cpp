@@ -21,10 +21,11 @@ bool parseEmpty(std::string_view text, ListedImage& image) {
 }
 
 // The images of the list file at `path`, appended to `images`.
-Status readImageList(const std::string& path, std::vector<ListedImage>& images) {
+Status readImageList(const std::string& path, std::vector<ListedImage>& images,
+                     FileSystem& fileSystem) {
   constexpr std::uint64_t kMaxListBytes = std::uint64_t{64} << 20;  // surely no list past it
   std::vector<std::uint8_t> bytes;
-  Status status = readWholeFile(path, kMaxListBytes, bytes);
+  Status status = readWholeFile(path, kMaxListBytes, bytes, fileSystem);
   std::vector<ListedImage> listed;
   if (status.isOk()) {
     status = parseImageList({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, listed);
@@ -65,14 +66,15 @@ Status parseImageList(std::string_view text, std::vector<ListedImage>& images) {
   return Status::ok();
 }
 
-Status expandInputs(const std::vector<std::string>& inputs, std::vector<ListedImage>& images) {
+Status expandInputs(const std::vector<std::string>& inputs, std::vector<ListedImage>& images,
+                    FileSystem& fileSystem) {
   for (const std::string& input : inputs) {
     if (!input.starts_with('@')) {
       images.push_back({input, 0, 0});
       continue;
     }
     const std::string list = input.substr(1);
-    if (Status status = readImageList(list, images); !status.isOk()) {
+    if (Status status = readImageList(list, images, fileSystem); !status.isOk()) {
       return std::move(status.about(list, "image list", "read"));
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "io/file_system.h"
 
 namespace zendrel {
 
@@ -32,7 +33,8 @@ Status parseImageList(std::string_view text, std::vector<ListedImage>& images);
 // to the list file's folder; any other input is a picture's path as typed.
 // Failures name the list: IoError when it cannot be read whole (a list is at
 // most 64 MiB of text), Damaged, naming its line, as parseImageList says.
-Status expandInputs(const std::vector<std::string>& inputs, std::vector<ListedImage>& images);
+Status expandInputs(const std::vector<std::string>& inputs, std::vector<ListedImage>& images,
+                    FileSystem& fileSystem = FileSystem::machine());
 
 // The line, without its newline, that stands for `image` in a list.
 std::string imageListLine(const ListedImage& image);

@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
-# Builds the fuzzers in <build-dir> (configuring it with clang++ if it is new), writes their seed
-# corpus and runs each one for <seconds>. Exits non-zero on the first crash, leak, timeout or
-# sanitizer report; the input that caused it is kept in <build-dir>/fuzz-artifacts/.
-# Usage: fuzz/run.sh <build-dir> <seconds>
+# Builds the fuzzers in build/fuzz (CMakePresets.json's preset fuzz), writes their seed corpus and
+# runs each one for <seconds>. Exits non-zero on the first crash, leak, timeout or sanitizer
+# report; the input that caused it is kept in build/fuzz/fuzz-artifacts/.
+# Usage: fuzz/run.sh <seconds>
 set -euo pipefail
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: fuzz/run.sh <build-dir> <seconds>" >&2
+if [[ $# -ne 1 ]]; then
+  echo "usage: fuzz/run.sh <seconds>" >&2
   exit 2
 fi
-build=$1
-seconds=$2
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+seconds=$1
+cd "$(dirname "$0")/.."
+build=build/fuzz
 
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZENDREL_FUZZ=ON -DZENDREL_WERROR=ON \
-    -DZENDREL_BENCHMARKS=OFF
-fi
+cmake --preset fuzz >/dev/null
 cmake --build "$build" -j2 --target zendrel_convert_fuzzer zendrel_table_fuzzer \
   zendrel_png_fuzzer zendrel_round_trip_fuzzer zendrel_s16_fuzzer zendrel_fuzz_seeds
 

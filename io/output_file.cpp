@@ -21,21 +21,26 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 
 // The file that `path` finally names once every symbolic link is followed; it
-// need not exist. False for a link loop or a link that cannot be read.
-bool followLinks(std::filesystem::path path, std::string& resolved, FileSystem& fs) {
+// need not exist. The errno that stops it (ELOOP for a link loop), or 0.
+int followLinks(std::filesystem::path path, std::string& resolved, FileSystem& fs) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info {};
-    if (fs.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    if (fs.lstat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      info.st_mode = 0;  // a file yet to be made
+    }
+    if (!S_ISLNK(info.st_mode)) {
       resolved = path.string();
-      return true;
+      return 0;
     }
     std::array<char, PATH_MAX> text{};
     const ssize_t length = fs.readlink(path.c_str(), text.data(), text.size());
-    if (length < 0 || static_cast<std::size_t>(length) == text.size()) return false;
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) == text.size()) return ENAMETOOLONG;
     const std::filesystem::path link(std::string(text.data(), static_cast<std::size_t>(length)));
     path = link.is_absolute() ? link : path.parent_path() / link;
   }
-  return false;
+  return ELOOP;
 }
 
 // What a plain create gives a new file: 0666 less the umask.
@@ -87,7 +92,7 @@ std::optional<std::string> namedTarget(const std::string& path, FileSystem& fs) 
   struct stat info {};
   const bool exists = fs.stat(path.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) return std::nullopt;
-  if (!followLinks(path, target, fs)) return path;
+  if (followLinks(path, target, fs) != 0) return path;
   if (exists && !leadsTo(target, info, fs)) return std::nullopt;
   return target;
 }
@@ -115,14 +120,14 @@ Status OutputFile::createAt(const std::string& path, const OutputKind& kind) {
 Status OutputFile::createNew(const std::string& path) {
   std::string target;
   if (const int refusal = refusalToWrite(path, fs_); refusal != 0) return failure(refusal);
-  if (!followLinks(path, target, fs_)) return failure(ELOOP);
+  if (const int error = followLinks(path, target, fs_); error != 0) return failure(error);
   mode_ = newFileMode();
   return openTemporary(target);
 }
 
 Status OutputFile::replace(const std::string& path, const struct stat& info) {
   std::string target;
-  if (!followLinks(path, target, fs_)) return failure(ELOOP);
+  if (const int error = followLinks(path, target, fs_); error != 0) return failure(error);
   if (!leadsTo(target, info, fs_)) return openInPlace(path);  // no name leads to the file any more
   keepOwner_ = true;
   owner_ = info.st_uid;

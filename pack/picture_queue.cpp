@@ -31,9 +31,11 @@ void readRows(PngFileReader& reader, RowStream& rows) {
 
 }  // namespace
 
-PictureQueue::PictureQueue(std::vector<std::string> paths, Streaming streaming)
+PictureQueue::PictureQueue(std::vector<std::string> paths, Streaming streaming,
+                           FileSystem& fileSystem)
     : paths_(std::move(paths)),
       howRead_(std::move(streaming)),
+      fs_(fileSystem),
       worker_(startWorker([this] { readAll(); })) {}
 
 PictureQueue::~PictureQueue() {
@@ -63,7 +65,7 @@ void PictureQueue::readAll() {
     if (stopping()) return;
     PngFileReader reader;
     Read read;
-    read.status = reader.open(path);
+    read.status = reader.open(path, {}, fs_);
     const std::optional<BandShape> shape =
         read.status.isOk() && !reader.header().indexed && !reader.header().interlaced
             ? howRead_(reader.header())

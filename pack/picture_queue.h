@@ -26,8 +26,8 @@ class PictureQueue {
   using Streaming = std::function<std::optional<BandShape>(const PngHeader&)>;
 
   // Starts reading the PNG pictures at `paths`, in order, each as
-  // `streaming` says.
-  PictureQueue(std::vector<std::string> paths, Streaming streaming);
+  // `streaming` says, through `fileSystem`.
+  PictureQueue(std::vector<std::string> paths, Streaming streaming, FileSystem& fileSystem);
   // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
   PictureQueue(const PictureQueue&) = delete;
@@ -56,6 +56,7 @@ class PictureQueue {
 
   std::vector<std::string> paths_;
   Streaming howRead_;
+  FileSystem& fs_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Read> ready_;             // read and not yet taken

@@ -97,7 +97,8 @@ bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings
 // Packs every listed image into `images`; false, after saying why, at the
 // first that fails.
 bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
-             std::vector<IndexedImage>& images, MatchStatistics& totals, Console& console) {
+             FileSystem& fileSystem, std::vector<IndexedImage>& images, MatchStatistics& totals,
+             Console& console) {
   Matchers matchers;
   if (const Status status = makeMatchers(matchers); !status.isOk()) return failed(status, console);
   std::vector<std::string> paths;
@@ -106,7 +107,8 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
   }
   const PackSettings settings{options.tile, {options.dither, options.transparent}};
   PictureQueue pictures(
-      paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); });
+      paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); },
+      fileSystem);
   Progress progress(console.progressStream(), "packing " + options.output, listed.size());
   for (const ListedImage& image : listed) {
     progress.update(images.size());
@@ -135,7 +137,7 @@ bool writeSpriteFile(const PackOptions& options, OutputFile& sprite,
 
 bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
   std::vector<ListedImage> listed;
-  if (Status status = expandInputs(options.inputs, listed); !status.isOk()) {
+  if (Status status = expandInputs(options.inputs, listed, fileSystem); !status.isOk()) {
     return failed(status, console);
   }
   if (!refuseOwnInput(options, listed, fileSystem, console)) return false;
@@ -146,7 +148,7 @@ bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) 
   }
   std::vector<IndexedImage> images;
   MatchStatistics totals;
-  return packAll(options, listed, images, totals, console) &&
+  return packAll(options, listed, fileSystem, images, totals, console) &&
          writeSpriteFile(options, sprite, images, totals, console);
 }
 

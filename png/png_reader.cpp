@@ -345,17 +345,19 @@ Status readPng(std::istream& in, PngPicture& picture, const PngLimits& limits) {
   return status.isOk() ? reader.readPicture(picture) : status;
 }
 
-Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits) {
+Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits,
+                   FileSystem& fileSystem) {
   PngFileReader reader;
-  const Status status = reader.open(path, limits);
+  const Status status = reader.open(path, limits, fileSystem);
   return status.isOk() ? reader.readPicture(picture) : status;
 }
 
 PngFileReader::PngFileReader() = default;
 PngFileReader::~PngFileReader() = default;
 
-Status PngFileReader::open(const std::string& path, const PngLimits& limits) {
-  Status status = openRegularFile(path, file_);
+Status PngFileReader::open(const std::string& path, const PngLimits& limits,
+                           FileSystem& fileSystem) {
+  Status status = openRegularFile(path, file_, fileSystem);
   return status.isOk() ? open(file_, limits) : status;
 }
 

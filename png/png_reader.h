@@ -12,6 +12,7 @@
 
 #include "base/status.h"
 #include "colour/rgb.h"
+#include "io/file_system.h"
 
 namespace zendrel {
 
@@ -52,7 +53,8 @@ Status readPng(std::istream& in, PngPicture& picture, const PngLimits& limits = 
 
 // Reads the PNG file at `path` as readPng does, a block at a time. IoError
 // also when it cannot be opened (missing, unreadable, not a regular file).
-Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits = {});
+Status readPngFile(const std::string& path, PngPicture& picture, const PngLimits& limits = {},
+                   FileSystem& fileSystem = FileSystem::machine());
 
 // What the header of a PNG picture says of it.
 struct PngHeader {
@@ -78,7 +80,8 @@ class PngFileReader {
   // Opens the PNG file at `path`, or takes the picture `in` holds from its
   // start, and reads it up to its image data; then its header can be asked.
   // Errors as readPngFile gives them. `in` must outlive the reader.
-  Status open(const std::string& path, const PngLimits& limits = {});
+  Status open(const std::string& path, const PngLimits& limits = {},
+              FileSystem& fileSystem = FileSystem::machine());
   Status open(std::istream& in, const PngLimits& limits = {});
   const PngHeader& header() const { return header_; }
 

@@ -4,15 +4,12 @@
 # of examples/demo.spr, without and with labels),
 # docs/gradient-<dither>.png (examples/gradient.png packed with each dither,
 # seen through zendrel-view) and docs/palette.png (the palette swatch).
-# usage: scripts/docs.sh [<build-dir>]   (default build/release, built here if missing)
+# usage: scripts/docs.sh   (builds CMakePresets.json's preset release, in build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/release}
-if [[ ! -x $build/zendrel-view || ! -x $build/zendrel-pack ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENDREL_TESTS=OFF \
-    -DZENDREL_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target zendrel-view zendrel-pack >/dev/null
-fi
+build=build/release
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -10,9 +10,8 @@ out=build/release
 echo "Building zendrel, zendrel-view and zendrel-pack into $out (log: $out/build.log) ..."
 mkdir -p "$out"
 {
-  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENDREL_TESTS=OFF \
-    -DZENDREL_BENCHMARKS=OFF
-  cmake --build "$out" -j "$(nproc)" --target zendrel zendrel-view zendrel-pack
+  cmake --preset release
+  cmake --build --preset release -j "$(nproc)"
 } >"$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
 
 echo

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Static analysis: clang-tidy with the checks in .clang-tidy, and cppcheck, over
-# every source file of a configured build (default build/gcc) and, given a
+# every source file of a configured build (default build/test) and, given a
 # second build configured with the fuzzers, over the fuzzers. Any finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/gcc}
+build=${1:-build/test}
 fuzz_build=${2:-}
 
 # Runs clang-tidy over the files of one compile database that match a pattern.
@@ -14,7 +14,7 @@ tidy() {
 }
 
 echo "== clang-tidy"
-tidy "$build" "(io|colour|formats|app|view|pack|tests|bench|examples)/"
+tidy "$build" "(base|io|colour|formats|png|app|view|pack|tests|bench|examples)/"
 [ -z "$fuzz_build" ] || tidy "$fuzz_build" "fuzz/"
 
 # Runs cppcheck over the files of one compile database, with extra options.

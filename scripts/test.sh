@@ -10,28 +10,28 @@ bash scripts/deps.sh test
 
 jobs=$(nproc)
 
-echo "== g++ build and tests"
-CC=gcc CXX=g++ cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDREL_WERROR=ON
-cmake --build build/gcc -j "$jobs"
-ctest --test-dir build/gcc --output-on-failure -j "$jobs"
+# Each build is one of CMakePresets.json's presets, in build/<preset>.
+echo "== g++ build and tests (preset test)"
+cmake --preset test
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
 
-echo "== clang++ build with AddressSanitizer and UndefinedBehaviorSanitizer, and tests"
-CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENDREL_SANITIZE=ON \
-  -DZENDREL_WERROR=ON -DZENDREL_BENCHMARKS=OFF
-cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+echo "== clang++ build with AddressSanitizer and UndefinedBehaviorSanitizer, and tests (preset asan)"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 
 echo "== the Debian package"
-bash tests/package.sh build/gcc
+bash tests/package.sh build/test
 
 echo "== a firmware project against the installed package"
-bash tests/firmware.sh build/gcc
+bash tests/firmware.sh build/test
 
 echo "== the README's example, from a fresh clone"
 bash tests/example.sh
 
-echo "== fuzzing, ${FUZZ_SECONDS:-60} seconds per fuzzer"
-bash fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-60}"
+echo "== fuzzing, ${FUZZ_SECONDS:-60} seconds per fuzzer (preset fuzz)"
+bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
 
 echo "== static analysis"
-bash scripts/lint.sh build/gcc build/fuzz
+bash scripts/lint.sh build/test build/fuzz

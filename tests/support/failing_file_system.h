@@ -1,5 +1,5 @@
 // A file system that fails one chosen call, for tests of the output file and
-// of the programs that write through it.
+// of the programs that reach files through it.
 #pragma once
 
 #include <cerrno>
@@ -11,9 +11,43 @@ namespace zendrel::testing {
 // The machine's file system, but for one call that fails with `error`.
 class FailingFileSystem : public FileSystem {
  public:
-  enum class Call { None, Mkostemp, Write, Fchown, Fchmod, Close, Rename, Unlink };
+  enum class Call {
+    None,
+    Stat,
+    Lstat,
+    Readlink,
+    Open,
+    Mkdir,
+    Mkostemp,
+    Write,
+    Fchown,
+    Fchmod,
+    Close,
+    Rename,
+    Unlink
+  };
+  // Every call but None, for tables that fail each in turn.
+  static constexpr Call kEveryCall[] = {Call::Stat,   Call::Lstat,    Call::Readlink, Call::Open,
+                                        Call::Mkdir,  Call::Mkostemp, Call::Write,    Call::Fchown,
+                                        Call::Fchmod, Call::Close,    Call::Rename,   Call::Unlink};
+
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
+  int stat(const char* path, struct stat* info) override {
+    return fails(Call::Stat) ? -1 : FileSystem::stat(path, info);
+  }
+  int lstat(const char* path, struct stat* info) override {
+    return fails(Call::Lstat) ? -1 : FileSystem::lstat(path, info);
+  }
+  ssize_t readlink(const char* path, char* buffer, std::size_t size) override {
+    return fails(Call::Readlink) ? -1 : FileSystem::readlink(path, buffer, size);
+  }
+  int open(const char* path, int flags) override {
+    return fails(Call::Open) ? -1 : FileSystem::open(path, flags);
+  }
+  int mkdir(const char* path, mode_t mode) override {
+    return fails(Call::Mkdir) ? -1 : FileSystem::mkdir(path, mode);
+  }
   int mkostemp(char* pathTemplate, int flags) override {
     return fails(Call::Mkostemp) ? -1 : FileSystem::mkostemp(pathTemplate, flags);
   }
