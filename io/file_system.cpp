@@ -31,6 +31,8 @@ int FileSystem::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, o
 
 int FileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
+int FileSystem::fsync(int fd) { return ::fsync(fd); }
+
 int FileSystem::close(int fd) { return ::close(fd); }
 
 int FileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }

@@ -179,12 +179,15 @@ Status OutputFile::settleOwnerAndMode() {
 }
 
 Status OutputFile::commit(Last last) {
-  const InterruptsHeld held;  // renamed and complete, or removed: never half of it
+  const InterruptsHeld held;                   // renamed and complete, or removed: never half of it
+  const bool replacing = !temporary_.empty();  // else written in place, a pipe or a device
   Status status = error_ == 0 ? Status::ok() : failure(error_);
-  if (status.isOk() && !temporary_.empty()) status = settleOwnerAndMode();
+  if (status.isOk() && replacing) status = settleOwnerAndMode();
+  // The bytes reach the disk before the name does, on every file system.
+  if (status.isOk() && replacing && fs_.fsync(fd_) != 0) status = failure(errno);
   if (fs_.close(fd_) != 0 && status.isOk()) status = failure(errno);
   fd_ = -1;
-  if (status.isOk() && !temporary_.empty()) {
+  if (status.isOk() && replacing) {
     const int refusal = refusalToWrite(path_, fs_);
     if (refusal != 0) status = failure(refusal);
     if (status.isOk() && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
@@ -198,7 +201,20 @@ Status OutputFile::commit(Last last) {
   temporary_.clear();
   removeOnInterrupt("");
   if (last == Last::Yes) completeRun();
-  return status;
+  if (replacing) status = syncFolder();
+  return std::move(status.about(path_, what_, "write"));
+}
+
+// Flushes the target's folder, so that the rename reaches the disk. A file
+// system whose folders cannot be flushed has nothing to flush.
+Status OutputFile::syncFolder() {
+  const int folder = fs_.open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int error = folder < 0 ? errno : 0;
+  if (folder >= 0 && fs_.fsync(folder) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+  if (folder >= 0) fs_.close(folder);
+  if (error == 0) return Status::ok();
+  return Status::ioError(std::string(std::strerror(error)) +
+                         "; the new file is in place, but may not survive a power cut");
 }
 
 void OutputFile::discard() {

@@ -63,10 +63,13 @@ class OutputFile : public ByteSink {
 
   // Gives the file the target's owner and group where the system allows it
   // (else it drops the set-user-ID and set-group-ID bits) and its permission
-  // bits (0666 less the umask for a new file), closes it, checks once more
-  // that the target may be opened for writing, and renames it onto the
-  // target. IoError with the system's reason when any of it failed: the
-  // temporary file is then gone and the target as it was.
+  // bits (0666 less the umask for a new file), flushes it to the disk, closes
+  // it, checks once more that the target may be opened for writing, renames
+  // it onto the target and flushes the target's folder, so that after a power
+  // cut the target is whole: the old file or the new one. IoError with the
+  // system's reason when any of it failed: the temporary file is then gone
+  // and the target as it was; only when the folder could not be flushed is
+  // the new file in place, and the detail says so.
   Status commit(Last last = Last::Yes);
 
  private:
@@ -76,6 +79,7 @@ class OutputFile : public ByteSink {
   Status openInPlace(const std::string& path);
   Status openTemporary(const std::string& target);
   Status settleOwnerAndMode();
+  Status syncFolder();
   void discard();
 
   FileSystem& fs_;

@@ -257,6 +257,79 @@ TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
   }
 }
 
+// The machine's file system, keeping a word for each call that flushes,
+// closes or renames: what it did to which file ("fsync file", "close folder").
+class RecordingFileSystem : public FileSystem {
+ public:
+  int open(const char* path, int flags) override {
+    const int fd = FileSystem::open(path, flags);
+    if ((flags & O_DIRECTORY) != 0) folder_ = fd;
+    return fd;
+  }
+  int mkostemp(char* pathTemplate, int flags) override {
+    file_ = FileSystem::mkostemp(pathTemplate, flags);
+    return file_;
+  }
+  int fsync(int fd) override {
+    calls.push_back("fsync " + nameOf(fd));
+    if (failFolder_ && fd == folder_) {
+      errno = EIO;
+      return -1;
+    }
+    return FileSystem::fsync(fd);
+  }
+  int close(int fd) override {
+    if (fd == file_ || fd == folder_) calls.push_back("close " + nameOf(fd));
+    if (fd == file_) file_ = -2;  // its number may come again
+    if (fd == folder_) folder_ = -2;
+    return FileSystem::close(fd);
+  }
+  int rename(const char* from, const char* to) override {
+    calls.push_back("rename");
+    return FileSystem::rename(from, to);
+  }
+
+  void failFolderFlush() { failFolder_ = true; }
+  std::vector<std::string> calls;
+
+ private:
+  std::string nameOf(int fd) const { return fd == file_ ? "file" : fd == folder_ ? "folder" : "?"; }
+
+  int file_ = -2;
+  int folder_ = -2;
+  bool failFolder_ = false;
+};
+
+// A power cut at any moment leaves the old file or the whole new one: the new
+// file's bytes reach the disk before its name, and its name before the run
+// says it is done. A pipe or a device has nothing to flush.
+TEST(OutputFileTest, NewFileIsOnTheDiskBeforeItsNameAndItsNameBeforeTheEnd) {
+  TempDir dir;
+  writeFile(dir / "out", "TEST earlier");
+  RecordingFileSystem recording;
+  ASSERT_TRUE(writeAndCommit(dir / "out", "TEST new", recording).isOk());
+  EXPECT_EQ(recording.calls, (std::vector<std::string>{"fsync file", "close file", "rename",
+                                                       "fsync folder", "close folder"}));
+  RecordingFileSystem inPlace;
+  ASSERT_TRUE(writeAndCommit("/dev/null", "TEST new", inPlace).isOk());
+  EXPECT_EQ(inPlace.calls, std::vector<std::string>{});
+}
+
+// When the folder cannot be flushed the new file is in place, and the failure
+// says so.
+TEST(OutputFileTest, AFolderThatCannotBeFlushedIsReported) {
+  TempDir dir;
+  writeFile(dir / "out", "TEST earlier");
+  RecordingFileSystem failing;
+  failing.failFolderFlush();
+  const Status status = writeAndCommit(dir / "out", "TEST new", failing);
+  EXPECT_EQ(status.line(), "Could not write test file: " + (dir / "out") +
+                               ": Input/output error; the new file is in place, but may not "
+                               "survive a power cut");
+  EXPECT_EQ(readFile(dir / "out"), "TEST new");
+  EXPECT_EQ(dir.entries(), Entries{"out"});
+}
+
 // A write that fails once keeps failing: nothing after it reaches the file.
 TEST(OutputFileTest, WritesAfterAFailureFailTheSameWay) {
   OutputFile file;

@@ -3,7 +3,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <istream>
+#include <new>
 
 namespace zendrel {
 
@@ -13,7 +16,9 @@ Status PngWriter::start(std::uint32_t width, std::uint32_t height, std::span<con
   png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &guard_, PngGuard::onError,
                                  PngGuard::onWarning);
   if (png_ != nullptr) info_ = png_create_info_struct(png_);
-  if (info_ == nullptr) return Status::noMemory("the picture writer could not be set up");
+  block_.reset(new (std::nothrow) std::uint8_t[kBlockBytes]);
+  if (info_ == nullptr || !block_)
+    return Status::noMemory("the picture writer could not be set up");
   png_set_write_fn(png_, this, writeData, flushData);
   width_ = width;
   height_ = height;
@@ -39,7 +44,14 @@ Status PngWriter::writeRow(const std::uint8_t* row) {
 }
 
 Status PngWriter::finish() {
-  return guarded([this] { png_write_end(png_, nullptr); });
+  const Status status = guarded([this] { png_write_end(png_, nullptr); });
+  return status.isOk() ? handOver() : status;
+}
+
+Status PngWriter::handOver() {
+  if (written_.isOk() && used_ > 0) written_ = out_.write(block_.get(), used_);
+  used_ = 0;
+  return written_;
 }
 
 template <typename Step>
@@ -50,8 +62,16 @@ Status PngWriter::guarded(const Step& step) {
 
 void PngWriter::writeData(png_structp png, png_bytep data, std::size_t length) {
   auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
-  writer->written_ = writer->out_.write(data, length);
-  if (!writer->written_.isOk()) png_error(png, "the picture could not be written");
+  while (length > 0) {
+    const std::size_t take = std::min(length, kBlockBytes - writer->used_);
+    std::memcpy(writer->block_.get() + writer->used_, data, take);
+    writer->used_ += take;
+    data += take;
+    length -= take;
+    if (writer->used_ == kBlockBytes && !writer->handOver().isOk()) {
+      png_error(png, "the picture could not be written");
+    }
+  }
 }
 
 OutputKind pngPictureKind() {

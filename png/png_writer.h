@@ -1,10 +1,12 @@
 // Writing an 8-bit RGB or palette PNG picture to a byte sink, one row at a
-// time, so that a picture of any size needs memory for one row only.
+// time, so that a picture of any size needs memory for one row only; the
+// sink gets the bytes in blocks of 64 KiB, not libpng's many small pieces.
 #pragma once
 
 #include <png.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -42,6 +44,10 @@ class PngWriter {
   Status guarded(const Step& step);
   static void writeData(png_structp png, png_bytep data, std::size_t length);
   static void flushData(png_structp /*png*/) {}
+  // Hands the bytes gathered so far to the sink.
+  Status handOver();
+
+  static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 
   ByteSink& out_;
   Status written_;  // the first failure of out_
@@ -50,6 +56,8 @@ class PngWriter {
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
   std::vector<png_color> palette_;
+  std::unique_ptr<std::uint8_t[]> block_;  // kBlockBytes, of which used_ are gathered
+  std::size_t used_ = 0;
   PngGuard guard_;
 };
 

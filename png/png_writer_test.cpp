@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/png_pixels.h"
 
 namespace zendrel {
@@ -46,9 +48,40 @@ TEST(PngWriterTest, FailureOfTheSinkComesBack) {
     }
   } out;
   PngWriter writer(out);
-  const Status status = writer.start(1, 1);
+  const std::uint8_t row[3] = {1, 2, 3};
+  Status status = writer.start(1, 1);
+  if (status.isOk()) status = writer.writeRow(row);
+  if (status.isOk()) status = writer.finish();
   EXPECT_EQ(status.code(), Status::Code::IoError);
   EXPECT_EQ(status.detail(), "No space left on device");
+}
+
+// The sink gets whole blocks of 64 KiB and the rest at the end, however
+// libpng cuts the picture into pieces.
+TEST(PngWriterTest, TheSinkGetsBlocks) {
+  struct CountingSink : MemorySink {
+    Status write(const void* data, std::size_t size) override {
+      sizes.push_back(size);
+      return MemorySink::write(data, size);
+    }
+    std::vector<std::size_t> sizes;
+  } out;
+  PngWriter writer(out);
+  constexpr std::uint32_t kSide = 400;
+  std::vector<std::uint8_t> row(3 * kSide);
+  ASSERT_TRUE(writer.start(kSide, kSide).isOk());
+  std::uint32_t noise = 1;  // that no deflate shrinks below a block
+  for (std::uint32_t y = 0; y < kSide; ++y) {
+    for (std::uint8_t& value : row) {
+      noise = noise * 1664525 + 1013904223;
+      value = static_cast<std::uint8_t>(noise >> 24);
+    }
+    ASSERT_TRUE(writer.writeRow(row.data()).isOk());
+  }
+  ASSERT_TRUE(writer.finish().isOk());
+  ASSERT_GE(out.sizes.size(), 2u) << "a picture of more than one block";
+  for (std::size_t k = 0; k + 1 < out.sizes.size(); ++k) EXPECT_EQ(out.sizes[k], 65536u) << k;
+  EXPECT_EQ(testing::decodePng(out.bytes()).width, kSide);
 }
 
 TEST(PngWriterTest, TooFewRowsIsAnError) {

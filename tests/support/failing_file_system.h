@@ -22,6 +22,7 @@ class FailingFileSystem : public FileSystem {
     Write,
     Fchown,
     Fchmod,
+    Fsync,
     Close,
     Rename,
     Unlink
@@ -29,7 +30,8 @@ class FailingFileSystem : public FileSystem {
   // Every call but None, for tables that fail each in turn.
   static constexpr Call kEveryCall[] = {Call::Stat,   Call::Lstat,    Call::Readlink, Call::Open,
                                         Call::Mkdir,  Call::Mkostemp, Call::Write,    Call::Fchown,
-                                        Call::Fchmod, Call::Close,    Call::Rename,   Call::Unlink};
+                                        Call::Fchmod, Call::Fsync,    Call::Close,    Call::Rename,
+                                        Call::Unlink};
 
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
@@ -60,6 +62,7 @@ class FailingFileSystem : public FileSystem {
   int fchmod(int fd, mode_t mode) override {
     return fails(Call::Fchmod) ? -1 : FileSystem::fchmod(fd, mode);
   }
+  int fsync(int fd) override { return fails(Call::Fsync) ? -1 : FileSystem::fsync(fd); }
   int close(int fd) override {
     const int result = FileSystem::close(fd);  // the descriptor is gone either way
     return fails(Call::Close) ? -1 : result;
