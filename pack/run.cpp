@@ -138,7 +138,7 @@ bool writeSpriteFile(const PackOptions& options, OutputFile& sprite,
 bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
   std::vector<ListedImage> listed;
   if (Status status = expandInputs(options.inputs, listed, fileSystem); !status.isOk()) {
-    return failed(status, console);
+    return failed(status.about(options.output, "sprite file", "write"), console);
   }
   if (!refuseOwnInput(options, listed, fileSystem, console)) return false;
   OutputFile sprite(fileSystem);

@@ -116,7 +116,7 @@ TEST(PackRunTest, FailuresWriteNothing) {
        "Damaged picture: " + (dir / "cut.png") + ": it ends before its image data"},
       {{"-o", out, "@" + (dir / "bad.txt")},
        "Damaged image list: " + (dir / "bad.txt") +
-           ": line 2: \"empty 3x3\" is no image without pixels (empty WxH, W or H 0)"},
+           ": line 2: \"empty 3x3\" has pixels (an image without them is W or H 0)"},
       {{"-o", out, "@" + (dir / "none.txt")},
        "Could not read image list: " + (dir / "none.txt") + ": No such file or directory"},
       {{"-o", out, "--tile", "3x1", dir / "a.png"},

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <istream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_name.h"
@@ -81,10 +83,14 @@ bool isColourTable(std::istream& existing) {
   return size == 768 || size == 772;
 }
 
+// Reads no more than the first line "GIMP Palette" and its end can take.
 bool isGimpPalette(std::istream& existing) {
-  std::string first;
-  std::getline(existing, first);
-  return first == "GIMP Palette" || first == "GIMP Palette\r";
+  constexpr std::string_view kFirst = "GIMP Palette";
+  std::string start(kFirst.size() + 2, '\0');
+  existing.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(existing.gcount()));
+  return start == kFirst || start.starts_with(std::string(kFirst) + "\n") ||
+         start.starts_with(std::string(kFirst) + "\r\n");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "colour/rgb.h"
 #include "tests/support/png_pixels.h"
 
@@ -29,6 +31,30 @@ TEST(PaletteFileTest, GimpPaletteNamesEachColourByItsIndex) {
   EXPECT_NE(text.find("\n 16   8   8\t11\n"), std::string::npos);  // 0x1041
   EXPECT_TRUE(text.ends_with("255 255 255\t255\n"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 256);
+}
+
+// What a GIMP palette replaces: a file whose first line says it is one,
+// told from the first bytes alone (a file of one long line is not read whole).
+TEST(PaletteFileTest, AGimpPaletteReplacesOnlyAGimpPalette) {
+  const OutputKind kind = paletteOutputKind(PaletteFileKind::Gimp);
+  struct Case {
+    std::string existing;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {written(PaletteFileKind::Gimp), true},
+      {"GIMP Palette\r\nName: x\r\n", true},
+      {"GIMP Palette", true},
+      {"GIMP Palettes\n", false},
+      {"GIMP Palette" + std::string(std::size_t{1} << 20, ' '), false},
+      {"notes\n", false},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.existing);
+    EXPECT_EQ(kind.holds(in), c.replaced) << c.existing.substr(0, 20);
+    in.clear();
+    EXPECT_LE(static_cast<std::size_t>(in.tellg()), 14u) << "read no further than the first line";
+  }
 }
 
 TEST(PaletteFileTest, ColourTableHoldsEveryColourThenItsCount) {

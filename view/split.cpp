@@ -17,19 +17,6 @@
 namespace zendrel {
 namespace {
 
-// What images.txt may replace: a list whose every line is "empty WxH" or
-// names a PNG picture.
-OutputKind imageListKind() {
-  return {"an image list", [](std::istream& existing) {
-            std::string text{std::istreambuf_iterator<char>(existing), {}};
-            std::vector<ListedImage> images;
-            return parseImageList(text, images).isOk() &&
-                   std::all_of(images.begin(), images.end(), [](const ListedImage& image) {
-                     return image.isEmpty() || image.path.ends_with(".png");
-                   });
-          }};
-}
-
 Status makeFolder(const std::string& folder, FileSystem& fs) {
   if (fs.mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return Status::ok();
   return std::move(Status::ioError(std::strerror(errno)).about(folder, "folder", "create"));
