@@ -56,6 +56,7 @@ ExitStatus convertFile(const std::string& spritePath, const std::string& imagePa
 ExitStatus runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                       FileSystem& fileSystem) {
   Console console(out, err);
+  if (args.size() == 2 || args.size() == 3) console.keepOutputFor(args[1], fileSystem);
   console.say(versionLine("ZENDREL"));
   if (args.size() == 1 && args[0] == "--version") return ExitStatus::Success;
   console.say("");

@@ -11,6 +11,8 @@ namespace zendrel {
 
 int FileSystem::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 
+int FileSystem::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
+
 int FileSystem::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
 
 ssize_t FileSystem::readlink(const char* path, char* buffer, std::size_t size) {

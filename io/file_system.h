@@ -16,6 +16,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual int stat(const char* path, struct stat* info);
+  virtual int fstat(int fd, struct stat* info);
   virtual int lstat(const char* path, struct stat* info);
   virtual ssize_t readlink(const char* path, char* buffer, std::size_t size);
   virtual int open(const char* path, int flags);

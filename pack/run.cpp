@@ -170,6 +170,7 @@ ExitStatus runPack(const std::vector<std::string>& args, std::ostream& out, std:
     console.say(versionLine("ZENDREL-PACK"));
     return ExitStatus::Success;
   }
+  console.keepOutputFor(options.output, fileSystem);
   return pack(options, fileSystem, console) ? ExitStatus::Success : ExitStatus::Failure;
 }
 

@@ -40,6 +40,8 @@ Status PngWriter::start(std::uint32_t width, std::uint32_t height, std::span<con
 }
 
 Status PngWriter::writeRow(const std::uint8_t* row) {
+  if (rows_ == height_) return Status::ioError("a row past the picture's last was given");
+  ++rows_;
   return guarded([this, row] { png_write_row(png_, row); });
 }
 

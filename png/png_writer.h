@@ -34,7 +34,7 @@ class PngWriter {
   // cannot set libpng up); after a failure only the destructor may be called.
   Status start(std::uint32_t width, std::uint32_t height, std::span<const Rgb> palette = {});
   // Writes one row: `width` pixels of red, green and blue bytes, or of one
-  // index byte each.
+  // index byte each. IoError for a row past the last.
   Status writeRow(const std::uint8_t* row);
   // Writes the end of the picture.
   Status finish();
@@ -55,6 +55,7 @@ class PngWriter {
   png_infop info_ = nullptr;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
+  std::uint32_t rows_ = 0;  // written so far
   std::vector<png_color> palette_;
   std::unique_ptr<std::uint8_t[]> block_;  // kBlockBytes, of which used_ are gathered
   std::size_t used_ = 0;

@@ -84,13 +84,17 @@ TEST(PngWriterTest, TheSinkGetsBlocks) {
   EXPECT_EQ(testing::decodePng(out.bytes()).width, kSide);
 }
 
-TEST(PngWriterTest, TooFewRowsIsAnError) {
+TEST(PngWriterTest, TooFewOrTooManyRowsIsAnError) {
   const std::uint8_t row[3] = {1, 2, 3};
   MemorySink out;
-  PngWriter writer(out);
-  ASSERT_TRUE(writer.start(1, 2).isOk());
-  ASSERT_TRUE(writer.writeRow(row).isOk());
-  EXPECT_EQ(writer.finish().code(), Status::Code::IoError);
+  PngWriter few(out);
+  ASSERT_TRUE(few.start(1, 2).isOk());
+  ASSERT_TRUE(few.writeRow(row).isOk());
+  EXPECT_EQ(few.finish().code(), Status::Code::IoError);
+  PngWriter many(out);
+  ASSERT_TRUE(many.start(1, 1).isOk());
+  ASSERT_TRUE(many.writeRow(row).isOk());
+  EXPECT_EQ(many.writeRow(row).code(), Status::Code::IoError);
 }
 
 }  // namespace

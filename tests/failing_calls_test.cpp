@@ -77,8 +77,8 @@ void fill(const TempDir& dir) {
   writeFile(dir / "out.png", pngOf(1, 1));
   writeFile(dir / "out.gpl", "GIMP Palette\nName: earlier\n");
   std::filesystem::create_directory(dir / "split");
-  writeFile(dir / "split/0.png", pngOf(1, 1));
-  writeFile(dir / "split/images.txt", "0.png\n");
+  writeFile(dir / "split/0000.png", pngOf(1, 1));
+  writeFile(dir / "split/images.txt", "0000.png\n");
 }
 
 TEST(FailingCallsTest, EveryProgramFailsWholeOrSucceedsWhole) {

@@ -33,21 +33,26 @@ struct Program {
   std::string extension;  // of the file it writes
   // cppcheck-suppress unusedStructMember ; read through GetParam()
   std::string wrongKind;                          // what it says of a file of another kind
-  std::function<bool(const std::string&)> wrote;  // true when the bytes hold its output
+  std::function<bool(const std::string&)> wrote;  // true when the bytes are its output, whole
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  std::string lastLine;  // the line it prints last on success
 };
 
 void PrintTo(const Program& program, std::ostream* os) { *os << program.binary; }
 
 const std::string kPngSignature("\x89PNG\r\n\x1A\n", 8);
+const std::string kPngEnd("IEND\xAE\x42\x60\x82", 8);
 
 std::vector<Program> programs() {
   return {
       {ZENDREL_BINARY, ".s16", "it is not an image file",
-       [](const std::string& bytes) {
-         return bytes.find(testing::twoImageFile565()) != std::string::npos;
-       }},
+       [](const std::string& bytes) { return bytes == testing::twoImageFile565(); },
+       "Conversion complete.\n"},
       {ZENDREL_VIEW_BINARY, ".png", "it is not a PNG picture",
-       [](const std::string& bytes) { return bytes.find(kPngSignature) != std::string::npos; }},
+       [](const std::string& bytes) {
+         return bytes.starts_with(kPngSignature) && bytes.ends_with(kPngEnd);
+       },
+       "drawn as 565)\n"},
   };
 }
 
@@ -67,11 +72,27 @@ class TargetsTest : public ::testing::TestWithParam<Program> {
   TempDir dir;
 };
 
+// Standard output as the file written carries the file's bytes alone: the
+// lines the program would print there go to standard error.
 TEST_P(TargetsTest, PipeBehindStandardOutput) {
   const ChildResult got = writeTo(program(), dir, "/dev/stdout");
   EXPECT_EQ(got.exitStatus, 0) << got.err;
   EXPECT_TRUE(program().wrote(got.out));
+  EXPECT_TRUE(got.err.ends_with(program().lastLine)) << got.err;
   EXPECT_EQ(dir.entries(), std::set<std::string>{"in.spr"});
+}
+
+// As `program in.spr /dev/stdout > out`: the shell leaves the file empty,
+// and the program replaces it with the whole file.
+TEST_P(TargetsTest, StandardOutputSentToAFile) {
+  ChildSetup setup;
+  setup.outputPath = dir / name("out");
+  writeFile(setup.outputPath, "");
+  const ChildResult got = writeTo(program(), dir, "/dev/stdout", setup);
+  EXPECT_EQ(got.exitStatus, 0) << got.err;
+  EXPECT_TRUE(program().wrote(readFile(dir / name("out"))));
+  EXPECT_TRUE(got.err.ends_with(program().lastLine)) << got.err;
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", name("out")}));
 }
 
 TEST_P(TargetsTest, Fifo) {

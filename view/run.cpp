@@ -113,11 +113,11 @@ Status writeSheet(const ViewOptions& options, TableReader& reader, const FileRep
 }
 
 // Prints the table whole, and says so when standard output took less.
-bool printTable(const FileReport& report, const std::string& path, std::ostream& out,
-                Console& console) {
+bool printTable(const FileReport& report, const std::string& path, Console& console) {
   std::ostringstream table;
   printReportTable(report, path, table);
   errno = 0;
+  std::ostream& out = console.lines();
   out << table.view() << std::flush;
   if (out) return true;
   console.complain(std::string("Could not write to standard output: ") +
@@ -144,10 +144,10 @@ Status split(const ViewOptions& options, TableReader& reader, const FileReport& 
 // Prints the table of the file `reader` reads and, when asked, draws its
 // sheet and splits it; `inspected` is how reading its table went.
 ExitStatus show(const ViewOptions& options, const Status& inspected, TableReader& reader,
-                const FileReport& report, OutputFile* sheet, std::ostream& out,
-                FileSystem& fileSystem, Console& console) {
+                const FileReport& report, OutputFile* sheet, FileSystem& fileSystem,
+                Console& console) {
   if (!inspected.isOk()) return failed(inspected, options, console);
-  if (!printTable(report, options.file, out, console)) return ExitStatus::Failure;
+  if (!printTable(report, options.file, console)) return ExitStatus::Failure;
   Status status;
   if (sheet != nullptr) status = writeSheet(options, reader, report, *sheet, console);
   if (status.isOk() && !options.split.empty()) {
@@ -186,8 +186,7 @@ std::optional<std::string> sheetNameError(const ViewOptions& options, FileSystem
          " (the sheet is always a PNG picture; name it .png)";
 }
 
-ExitStatus view(const ViewOptions& options, std::ostream& out, FileSystem& fileSystem,
-                Console& console) {
+ExitStatus view(const ViewOptions& options, FileSystem& fileSystem, Console& console) {
   if (const std::optional<std::string> error = sheetNameError(options, fileSystem)) {
     return usageError(console, *error, kSynopses, "zendrel-view");
   }
@@ -206,8 +205,13 @@ ExitStatus view(const ViewOptions& options, std::ostream& out, FileSystem& fileS
   std::unique_ptr<TableReader> reader;
   FileReport report;
   const Status inspected = inspectFile(file, options.kind, reader, report);
-  return show(options, inspected, *reader, report, drawing ? &sheet : nullptr, out, fileSystem,
-              console);
+  if (drawing && !options.split.empty() &&
+      splitWrites(options.split, report, options.sheet, fileSystem)) {
+    return usageError(console,
+                      "Contact sheet would be replaced by a file of the split: " + options.sheet,
+                      kSynopses, "zendrel-view");
+  }
+  return show(options, inspected, *reader, report, drawing ? &sheet : nullptr, fileSystem, console);
 }
 
 }  // namespace
@@ -228,8 +232,11 @@ ExitStatus runView(const std::vector<std::string>& args, std::ostream& out, std:
     console.say(versionLine("ZENDREL-VIEW"));
     return ExitStatus::Success;
   }
+  for (const std::string& written : {options.sheet, options.palette}) {
+    if (!written.empty()) console.keepOutputFor(written, fileSystem);
+  }
   if (!options.palette.empty()) return writePalette(options.palette, fileSystem, console);
-  return view(options, out, fileSystem, console);
+  return view(options, fileSystem, console);
 }
 
 }  // namespace zendrel

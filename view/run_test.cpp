@@ -168,6 +168,21 @@ TEST(ViewRunTest, HelpAndUsageErrors) {
   }
 }
 
+// A sheet named as one of the files a split writes would be replaced by it.
+TEST(ViewRunTest, SheetThatTheSplitWouldReplace) {
+  TempDir dir;
+  writeFile(dir / "in.spr", testing::twoImageSprite());
+  std::filesystem::create_directory(dir / "f4");
+  for (const std::string sheet : {"f4/0000.png", "f4/./0001.png"}) {
+    const Outcome got = run({dir / "in.spr", dir / sheet, "--split", dir / "f4"});
+    EXPECT_EQ(got.status, 2) << sheet;
+    EXPECT_EQ(got.err, "Contact sheet would be replaced by a file of the split: " + (dir / sheet) +
+                           "\n" + kUsageTail);
+    EXPECT_EQ(testing::entriesOf(dir / "f4"), std::set<std::string>{}) << sheet;
+  }
+  EXPECT_EQ(run({dir / "in.spr", dir / "f4/sheet.png", "--split", dir / "f4"}).status, 0);
+}
+
 TEST(ViewRunTest, FilesThatCannotBeReadOrWritten) {
   TempDir dir;
   writeFile(dir / "in.spr", testing::twoImageSprite());

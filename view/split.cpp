@@ -1,9 +1,13 @@
 // Writing each image as a PNG picture, and the list of them.
 #include "view/split.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -63,11 +67,45 @@ Status writeOne(const std::string& path, const OutputKind& kind, std::string_vie
 }  // namespace
 
 std::string splitName(std::size_t index, std::size_t count) {
-  return padLeft(std::to_string(index), std::to_string(count).size(), '0') + ".png";
+  return padLeft(std::to_string(index), count > 10000 ? 5 : 4, '0') + ".png";
+}
+
+std::uint64_t splitLimit(const FileReport& report, std::uint64_t pixelSize) {
+  return std::max<std::uint64_t>(std::uint64_t{1} << 28, report.fileSize / pixelSize);
+}
+
+bool splitWrites(const std::string& folder, const FileReport& report, const std::string& path,
+                 FileSystem& fileSystem) {
+  const std::optional<std::string> target = namedTarget(path, fileSystem);
+  if (!target) return false;
+  const std::filesystem::path file(*target);
+  struct stat place {};
+  struct stat split {};
+  const std::string parent = file.has_parent_path() ? file.parent_path().string() : ".";
+  if (fileSystem.stat(parent.c_str(), &place) != 0 ||
+      fileSystem.stat(folder.c_str(), &split) != 0 || place.st_dev != split.st_dev ||
+      place.st_ino != split.st_ino) {
+    return false;
+  }
+  const std::string name = file.filename().string();
+  for (std::size_t k = 0; k < report.images.size(); ++k) {
+    if (report.images[k].header.pixelCount() > 0 && name == splitName(k, report.images.size())) {
+      return true;
+    }
+  }
+  return name == "images.txt";
 }
 
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
                  const std::string& folder, FileSystem& fileSystem, Progress* progress) {
+  std::uint64_t pixels = 0;
+  for (const ImageReport& image : report.images) pixels += image.header.pixelCount();
+  if (const std::uint64_t limit = splitLimit(report, reader.pixelSize()); pixels > limit) {
+    return std::move(Status::tooLarge("its images have " + std::to_string(pixels) +
+                                      " pixels in all, more than the " + std::to_string(limit) +
+                                      " a split writes")
+                         .about(folder, "split", "write"));
+  }
   Status status = makeFolder(folder, fileSystem);
   std::string list;
   const std::array<Rgb, 256> colours = paletteAsRgb();

@@ -2,6 +2,7 @@
 // an image list that names them, which zendrel-pack reads back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/status.h"
@@ -13,24 +14,36 @@
 
 namespace zendrel {
 
+// The most pixels a split writes: 2^28, or as many as the file holds bytes
+// of pixels when that is more, so that a file of many images over the same
+// bytes cannot fill a disk with their pictures.
+std::uint64_t splitLimit(const FileReport& report, std::uint64_t pixelSize);
+
 // Writes every image of at least one pixel of the file `reader` reads, which
 // `report` describes and must find sound, as its own PNG picture in `folder`
-// (0000.png, 0001.png, ..., numbered from 0 and zero-padded to as many
-// digits as the image count has), then `folder`/images.txt, the image list
-// that names them in order, with "empty WxH" for each image without pixels.
+// (named as splitName says), then `folder`/images.txt, the image list that
+// names them in order, with "empty WxH" for each image without pixels.
 // A sprite file's images become palette pictures with the whole sprite
 // palette and their own indices; an image file's become RGB pictures, its
 // values read as `drawAs`. `folder` is made when it is missing. Each file
 // is written whole or not at all, and replaces only a file of its kind;
 // images.txt is written last, so a folder whose list is new is complete.
 // Files and the folder are reached through `fileSystem`. Every failure names
-// the file or folder it concerns: IoError (also when the file shown changed
-// while it was read) or WrongKind. Tells `progress`, when given, how many
-// images are done.
+// the file or folder it concerns: TooLarge, before anything is written, for
+// images of more pixels than splitLimit allows; IoError (also when the file
+// shown changed while it was read) or WrongKind. Tells `progress`, when
+// given, how many images are done.
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
                  const std::string& folder, FileSystem& fileSystem, Progress* progress = nullptr);
 
-// The name of image `index` of `count`: "0007.png" for a count of 1000 to 9999.
+// The name of image `index` of `count`, zero-padded to four digits, or to
+// five in a file of more than 10000 images, so that every name of one split
+// has the same width: "0007.png", or "00007.png".
 std::string splitName(std::size_t index, std::size_t count);
+
+// True when `path` names a file the split of `report` into `folder` writes:
+// one of its pictures, or its list.
+bool splitWrites(const std::string& folder, const FileReport& report, const std::string& path,
+                 FileSystem& fileSystem);
 
 }  // namespace zendrel
