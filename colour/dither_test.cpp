@@ -1,10 +1,14 @@
-// Mapping pictures to palette indices: pixel art in every mode, the average
-// light of error diffusion, the ordered pattern's independence of neighbours,
-// transparency and the statistics.
+// Mapping pictures to palette indices: pixel art in every mode, error
+// diffusion against the textbook's and its average light, the ordered
+// pattern's independence of neighbours, transparency and the statistics.
 #include "colour/dither.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -188,6 +192,98 @@ TEST_F(DitherTest, FloydSteinbergErrorStaysBounded) {
   EXPECT_NEAR(light[0], levels.linear(grey.red), 0.01);
   EXPECT_NEAR(light[1], levels.linear(grey.green), 0.01);
   EXPECT_NEAR(light[2], levels.linear(grey.blue), 0.01);
+}
+
+// Floyd-Steinberg as textbooks give it, over the whole picture with a float
+// error for each pixel: rows scanned alternately left to right and right to
+// left; each pixel's light plus the error it received, clamped to 0..1, turned
+// back into 8-bit levels and matched; 7/16 of what it lacks goes to the pixel
+// ahead, 3/16 behind-below, 5/16 below and 1/16 ahead-below, none past the
+// picture's edges. Transparent pixels and palette colours take their index and
+// neither take nor pass on error.
+std::vector<std::uint8_t> textbookFloydSteinberg(PaletteMatcher& matcher, const Picture& picture,
+                                                 std::uint8_t transparentIndex) {
+  const SrgbLevels& levels = SrgbLevels::get();
+  const auto width = static_cast<std::ptrdiff_t>(picture.width);
+  const auto height = static_cast<std::ptrdiff_t>(picture.height);
+  std::vector<std::array<float, 3>> error(picture.rgba.size() / 4);
+  std::vector<std::uint8_t> indices(error.size());
+  for (std::ptrdiff_t y = 0; y < height; ++y) {
+    const std::ptrdiff_t step = y % 2 == 0 ? 1 : -1;
+    for (std::ptrdiff_t i = 0; i < width; ++i) {
+      const std::ptrdiff_t x = step > 0 ? i : width - 1 - i;
+      const auto at = static_cast<std::size_t>(y * width + x);
+      const std::uint8_t* pixel = &picture.rgba[4 * at];
+      const std::optional<std::uint8_t> exact = matcher.exactIndex({pixel[0], pixel[1], pixel[2]});
+      if (isTransparent(pixel) || exact) {
+        indices[at] = isTransparent(pixel) ? transparentIndex : *exact;
+        continue;
+      }
+      std::array<float, 3> wanted{};
+      for (std::size_t c = 0; c < 3; ++c) {
+        wanted[c] = std::clamp(levels.linear(pixel[c]) + error[at][c], 0.0f, 1.0f);
+      }
+      indices[at] = matcher.nearest(
+          {levels.nearest(wanted[0]), levels.nearest(wanted[1]), levels.nearest(wanted[2])});
+      const Rgb got = matcher.colourOf(indices[at]);
+      const std::array<float, 3> lacking = {wanted[0] - levels.linear(got.red),
+                                            wanted[1] - levels.linear(got.green),
+                                            wanted[2] - levels.linear(got.blue)};
+      const auto pass = [&](std::ptrdiff_t dx, std::ptrdiff_t dy, float weight) {
+        if (x + dx < 0 || x + dx >= width || y + dy >= height) return;
+        std::array<float, 3>& to = error[static_cast<std::size_t>((y + dy) * width + x + dx)];
+        for (std::size_t c = 0; c < 3; ++c) to[c] += lacking[c] * weight;
+      };
+      pass(step, 0, 7.0f / 16);
+      pass(-step, 1, 3.0f / 16);
+      pass(0, 1, 5.0f / 16);
+      pass(step, 1, 1.0f / 16);
+    }
+  }
+  return indices;
+}
+
+// Pictures where the order of the scan and each weight change indices:
+// gradients of every channel, noise, and noise strewn with palette colours and
+// transparent pixels; one column, odd widths, even widths.
+TEST_F(DitherTest, FloydSteinbergMatchesTheTextbook) {
+  enum class Fill { Gradient, Noise, Strewn };
+  struct Case {
+    std::uint32_t width;
+    std::uint32_t height;
+    Fill fill;
+  };
+  const Case cases[] = {
+      {1, 19, Fill::Gradient}, {1, 12, Fill::Noise},     {2, 9, Fill::Strewn},
+      {5, 7, Fill::Noise},     {31, 14, Fill::Gradient}, {33, 11, Fill::Strewn},
+      {64, 8, Fill::Gradient}, {48, 13, Fill::Noise},    {47, 16, Fill::Strewn},
+  };
+  for (const Case& c : cases) {
+    Picture picture(c.width, c.height);
+    for (std::uint32_t y = 0; y < c.height; ++y) {
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        const auto across = static_cast<std::uint8_t>(255 * x / std::max(c.width - 1, 1u));
+        const auto down = static_cast<std::uint8_t>(255 * y / (c.height - 1));
+        const Rgb colour = c.fill == Fill::Gradient
+                               ? Rgb{across, down, static_cast<std::uint8_t>((across + down) / 2)}
+                               : randomColour(random_);
+        const std::uint32_t strewn = c.fill == Fill::Strewn ? random_() % 8 : 7;
+        if (strewn == 0) {
+          picture.set(x, y, matcher_->colourOf(static_cast<std::uint8_t>(random_())));
+        } else {
+          picture.set(x, y, colour, strewn == 1 ? 0 : 255);
+        }
+      }
+    }
+    const std::vector<std::uint8_t> want = textbookFloydSteinberg(*matcher_, picture, 3);
+    const std::vector<std::uint8_t> got = map(picture, Dither::FloydSteinberg, 3);
+    ASSERT_EQ(got.size(), want.size());
+    const auto first = static_cast<std::size_t>(
+        std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin());
+    EXPECT_EQ(first, got.size()) << c.width << " x " << c.height << ": pixel " << first % c.width
+                                 << ", " << first / c.width << " is " << int{got[first]}
+                                 << " instead of " << int{want[first]};
+  }
 }
 
 // A flat colour between entries becomes a mix in an 8 × 8 pattern.
