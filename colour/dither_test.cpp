@@ -1,6 +1,7 @@
 // Mapping pictures to palette indices: pixel art in every mode, error
 // diffusion against the textbook's and its average light, the ordered
-// pattern's independence of neighbours, transparency and the statistics.
+// pattern's places and its independence of neighbours, transparency and the
+// statistics.
 #include "colour/dither.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,57 @@ TEST_F(DitherTest, OrderedRepeatsEveryEightPixels) {
     }
   }
   EXPECT_GE(std::set<std::uint8_t>(indices.begin(), indices.end()).size(), 2u);
+}
+
+// The 8 × 8 threshold matrix, built as it is defined: each 2n × 2n matrix
+// holds four times the n × n one in each quarter, plus 0, 2, 3 and 1 in the
+// top left, top right, bottom left and bottom right quarters.
+std::array<std::array<int, 8>, 8> thresholdMatrix() {
+  std::array<std::array<int, 8>, 8> matrix{};
+  for (std::size_t n = 1; n < 8; n *= 2) {
+    const auto half = matrix;
+    for (std::size_t y = 0; y < 2 * n; ++y) {
+      for (std::size_t x = 0; x < 2 * n; ++x) {
+        const int quarter = y < n ? (x < n ? 0 : 2) : (x < n ? 3 : 1);
+        matrix[y][x] = 4 * half[y % n][x % n] + quarter;
+      }
+    }
+  }
+  return matrix;
+}
+
+// The pattern lifts a pixel's colour more the higher the matrix's threshold
+// at its place: over a 16 × 16 picture of one colour, so that the pattern
+// wraps, the pixels at one threshold share an index, and a higher threshold
+// never gives a darker palette colour. Greys between the palette's greys move
+// from one entry to the next at many different thresholds.
+TEST_F(DitherTest, OrderedFollowsTheThresholdMatrix) {
+  const auto matrix = thresholdMatrix();
+  std::set<int> changes;
+  for (int level = 0; level < 256; level += 3) {
+    const auto grey = static_cast<std::uint8_t>(level);
+    const std::vector<std::uint8_t> indices =
+        map(Picture(16, 16, {grey, grey, grey}), Dither::Ordered);
+    std::array<std::optional<std::uint8_t>, 64> atThreshold;
+    for (std::size_t y = 0; y < 16; ++y) {
+      for (std::size_t x = 0; x < 16; ++x) {
+        const auto threshold = static_cast<std::size_t>(matrix[y % 8][x % 8]);
+        const std::uint8_t index = indices[y * 16 + x];
+        if (!atThreshold[threshold]) atThreshold[threshold] = index;
+        ASSERT_EQ(index, *atThreshold[threshold])
+            << "grey " << level << ", pixel " << x << ", " << y << ", threshold " << threshold;
+      }
+    }
+    for (std::size_t threshold = 1; threshold < 64; ++threshold) {
+      const std::uint8_t below = *atThreshold[threshold - 1];
+      const std::uint8_t at = *atThreshold[threshold];
+      if (below == at) continue;
+      changes.insert(static_cast<int>(threshold));
+      ASSERT_LT(matcher_->oklabOf(below).lightness, matcher_->oklabOf(at).lightness)
+          << "grey " << level << ", threshold " << threshold;
+    }
+  }
+  EXPECT_GE(changes.size(), 16u);
 }
 
 // Two pictures that share about half their pixels give the same index at every
