@@ -1,10 +1,15 @@
-// Mapping pictures to palette indices: pixel art in every mode, the average
-// light of error diffusion, the ordered pattern's independence of neighbours,
-// transparency and the statistics.
+// Mapping pictures to palette indices: pixel art in every mode, error
+// diffusion against the textbook's and its average light, the ordered
+// pattern's places and its independence of neighbours, transparency and the
+// statistics.
 #include "colour/dither.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -190,6 +195,98 @@ TEST_F(DitherTest, FloydSteinbergErrorStaysBounded) {
   EXPECT_NEAR(light[2], levels.linear(grey.blue), 0.01);
 }
 
+// Floyd-Steinberg as textbooks give it, over the whole picture with a float
+// error for each pixel: rows scanned alternately left to right and right to
+// left; each pixel's light plus the error it received, clamped to 0..1, turned
+// back into 8-bit levels and matched; 7/16 of what it lacks goes to the pixel
+// ahead, 3/16 behind-below, 5/16 below and 1/16 ahead-below, none past the
+// picture's edges. Transparent pixels and palette colours take their index and
+// neither take nor pass on error.
+std::vector<std::uint8_t> textbookFloydSteinberg(PaletteMatcher& matcher, const Picture& picture,
+                                                 std::uint8_t transparentIndex) {
+  const SrgbLevels& levels = SrgbLevels::get();
+  const auto width = static_cast<std::ptrdiff_t>(picture.width);
+  const auto height = static_cast<std::ptrdiff_t>(picture.height);
+  std::vector<std::array<float, 3>> error(picture.rgba.size() / 4);
+  std::vector<std::uint8_t> indices(error.size());
+  for (std::ptrdiff_t y = 0; y < height; ++y) {
+    const std::ptrdiff_t step = y % 2 == 0 ? 1 : -1;
+    for (std::ptrdiff_t i = 0; i < width; ++i) {
+      const std::ptrdiff_t x = step > 0 ? i : width - 1 - i;
+      const auto at = static_cast<std::size_t>(y * width + x);
+      const std::uint8_t* pixel = &picture.rgba[4 * at];
+      const std::optional<std::uint8_t> exact = matcher.exactIndex({pixel[0], pixel[1], pixel[2]});
+      if (isTransparent(pixel) || exact) {
+        indices[at] = isTransparent(pixel) ? transparentIndex : *exact;
+        continue;
+      }
+      std::array<float, 3> wanted{};
+      for (std::size_t c = 0; c < 3; ++c) {
+        wanted[c] = std::clamp(levels.linear(pixel[c]) + error[at][c], 0.0f, 1.0f);
+      }
+      indices[at] = matcher.nearest(
+          {levels.nearest(wanted[0]), levels.nearest(wanted[1]), levels.nearest(wanted[2])});
+      const Rgb got = matcher.colourOf(indices[at]);
+      const std::array<float, 3> lacking = {wanted[0] - levels.linear(got.red),
+                                            wanted[1] - levels.linear(got.green),
+                                            wanted[2] - levels.linear(got.blue)};
+      const auto pass = [&](std::ptrdiff_t dx, std::ptrdiff_t dy, float weight) {
+        if (x + dx < 0 || x + dx >= width || y + dy >= height) return;
+        std::array<float, 3>& to = error[static_cast<std::size_t>((y + dy) * width + x + dx)];
+        for (std::size_t c = 0; c < 3; ++c) to[c] += lacking[c] * weight;
+      };
+      pass(step, 0, 7.0f / 16);
+      pass(-step, 1, 3.0f / 16);
+      pass(0, 1, 5.0f / 16);
+      pass(step, 1, 1.0f / 16);
+    }
+  }
+  return indices;
+}
+
+// Pictures where the order of the scan and each weight change indices:
+// gradients of every channel, noise, and noise strewn with palette colours and
+// transparent pixels; one column, odd widths, even widths.
+TEST_F(DitherTest, FloydSteinbergMatchesTheTextbook) {
+  enum class Fill { Gradient, Noise, Strewn };
+  struct Case {
+    std::uint32_t width;
+    std::uint32_t height;
+    Fill fill;
+  };
+  const Case cases[] = {
+      {1, 19, Fill::Gradient}, {1, 12, Fill::Noise},     {2, 9, Fill::Strewn},
+      {5, 7, Fill::Noise},     {31, 14, Fill::Gradient}, {33, 11, Fill::Strewn},
+      {64, 8, Fill::Gradient}, {48, 13, Fill::Noise},    {47, 16, Fill::Strewn},
+  };
+  for (const Case& c : cases) {
+    Picture picture(c.width, c.height);
+    for (std::uint32_t y = 0; y < c.height; ++y) {
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        const auto across = static_cast<std::uint8_t>(255 * x / std::max(c.width - 1, 1u));
+        const auto down = static_cast<std::uint8_t>(255 * y / (c.height - 1));
+        const Rgb colour = c.fill == Fill::Gradient
+                               ? Rgb{across, down, static_cast<std::uint8_t>((across + down) / 2)}
+                               : randomColour(random_);
+        const std::uint32_t strewn = c.fill == Fill::Strewn ? random_() % 8 : 7;
+        if (strewn == 0) {
+          picture.set(x, y, matcher_->colourOf(static_cast<std::uint8_t>(random_())));
+        } else {
+          picture.set(x, y, colour, strewn == 1 ? 0 : 255);
+        }
+      }
+    }
+    const std::vector<std::uint8_t> want = textbookFloydSteinberg(*matcher_, picture, 3);
+    const std::vector<std::uint8_t> got = map(picture, Dither::FloydSteinberg, 3);
+    ASSERT_EQ(got.size(), want.size());
+    const auto first = static_cast<std::size_t>(
+        std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin());
+    EXPECT_EQ(first, got.size()) << c.width << " x " << c.height << ": pixel " << first % c.width
+                                 << ", " << first / c.width << " is " << int{got[first]}
+                                 << " instead of " << int{want[first]};
+  }
+}
+
 // A flat colour between entries becomes a mix in an 8 × 8 pattern.
 TEST_F(DitherTest, OrderedRepeatsEveryEightPixels) {
   const std::vector<std::uint8_t> indices =
@@ -200,6 +297,57 @@ TEST_F(DitherTest, OrderedRepeatsEveryEightPixels) {
     }
   }
   EXPECT_GE(std::set<std::uint8_t>(indices.begin(), indices.end()).size(), 2u);
+}
+
+// The 8 × 8 threshold matrix, built as it is defined: each 2n × 2n matrix
+// holds four times the n × n one in each quarter, plus 0, 2, 3 and 1 in the
+// top left, top right, bottom left and bottom right quarters.
+std::array<std::array<int, 8>, 8> thresholdMatrix() {
+  std::array<std::array<int, 8>, 8> matrix{};
+  for (std::size_t n = 1; n < 8; n *= 2) {
+    const auto half = matrix;
+    for (std::size_t y = 0; y < 2 * n; ++y) {
+      for (std::size_t x = 0; x < 2 * n; ++x) {
+        const int quarter = y < n ? (x < n ? 0 : 2) : (x < n ? 3 : 1);
+        matrix[y][x] = 4 * half[y % n][x % n] + quarter;
+      }
+    }
+  }
+  return matrix;
+}
+
+// The pattern lifts a pixel's colour more the higher the matrix's threshold
+// at its place: over a 16 × 16 picture of one colour, so that the pattern
+// wraps, the pixels at one threshold share an index, and a higher threshold
+// never gives a darker palette colour. Greys between the palette's greys move
+// from one entry to the next at many different thresholds.
+TEST_F(DitherTest, OrderedFollowsTheThresholdMatrix) {
+  const auto matrix = thresholdMatrix();
+  std::set<int> changes;
+  for (int level = 0; level < 256; level += 3) {
+    const auto grey = static_cast<std::uint8_t>(level);
+    const std::vector<std::uint8_t> indices =
+        map(Picture(16, 16, {grey, grey, grey}), Dither::Ordered);
+    std::array<std::optional<std::uint8_t>, 64> atThreshold;
+    for (std::size_t y = 0; y < 16; ++y) {
+      for (std::size_t x = 0; x < 16; ++x) {
+        const auto threshold = static_cast<std::size_t>(matrix[y % 8][x % 8]);
+        const std::uint8_t index = indices[y * 16 + x];
+        if (!atThreshold[threshold]) atThreshold[threshold] = index;
+        ASSERT_EQ(index, *atThreshold[threshold])
+            << "grey " << level << ", pixel " << x << ", " << y << ", threshold " << threshold;
+      }
+    }
+    for (std::size_t threshold = 1; threshold < 64; ++threshold) {
+      const std::uint8_t below = *atThreshold[threshold - 1];
+      const std::uint8_t at = *atThreshold[threshold];
+      if (below == at) continue;
+      changes.insert(static_cast<int>(threshold));
+      ASSERT_LT(matcher_->oklabOf(below).lightness, matcher_->oklabOf(at).lightness)
+          << "grey " << level << ", threshold " << threshold;
+    }
+  }
+  EXPECT_GE(changes.size(), 16u);
 }
 
 // Two pictures that share about half their pixels give the same index at every
