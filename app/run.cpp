@@ -8,6 +8,7 @@
 #include "base/version.h"
 #include "colour/pixel_format.h"
 #include "formats/image_reader.h"
+#include "formats/sprite_reader.h"
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
@@ -40,7 +41,9 @@ ExitStatus convertFile(const std::string& spritePath, const std::string& imagePa
     return ExitStatus::Failure;
   }
   OutputFile image(fileSystem);
-  if (Status created = image.create(imagePath, imageFileKind(), "image file"); !created.isOk()) {
+  OutputKind kind = imageFileKind();
+  kind.refused.push_back(inputFound(isSpriteFileWithPixels, "a sprite file"));
+  if (Status created = image.create(imagePath, kind, "image file"); !created.isOk()) {
     return failed(created, console);
   }
   console.say("Starting conversion...");

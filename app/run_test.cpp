@@ -212,28 +212,31 @@ TEST(RunTest, FailingSystemCallsLeaveTheTargetAlone) {
 // Arguments typed the wrong way round never destroy a file: only an image
 // file, or an empty file, is replaced.
 TEST(RunTest, OnlyImageFilesAreReplaced) {
+  const std::string notImage = "it is not an image file (remove it first)";
   struct Case {
     std::string earlier;
-    bool replaced;
+    std::string refusal;  // empty when replaced
   };
   const Case cases[] = {
-      {"", true},
-      {testing::twoImageFile555(), true},
-      {testing::twoImageSprite(), false},         // the arguments swapped
-      {testing::twoImageFile565() + "x", false},  // one byte too many
-      {std::string("\x02\0\0\0\0\0", 6), false},  // flag 2
-      {"notes", false},
+      {"", ""},
+      {testing::twoImageFile555(), ""},
+      {testing::twoImageSprite(),
+       "it is a sprite file; are the arguments the wrong way round?"},  // swapped
+      {testing::twoImageFile565() + "x", notImage},                     // one byte too many
+      {std::string("\x02\0\0\0\0\0", 6), notImage},                     // flag 2
+      {"notes", notImage},
   };
   for (const Case& c : cases) {
     TempDir dir;
     writeFile(dir / "in.spr", testing::twoImageSprite());
     writeFile(dir / "out.s16", c.earlier);
-    const Outcome want = c.replaced ? Outcome{0, kConverted, ""}
-                                    : Outcome{1, kBanner,
-                                              "Will not replace " + (dir / "out.s16") +
-                                                  ": it is not an image file (remove it first)\n"};
+    const bool replaced = c.refusal.empty();
+    const Outcome want =
+        replaced ? Outcome{0, kConverted, ""}
+                 : Outcome{1, kBanner,
+                           "Will not replace " + (dir / "out.s16") + ": " + c.refusal + "\n"};
     EXPECT_EQ(run({dir / "in.spr", dir / "out.s16"}), want) << ::testing::PrintToString(c.earlier);
-    EXPECT_EQ(readFile(dir / "out.s16"), c.replaced ? testing::twoImageFile565() : c.earlier);
+    EXPECT_EQ(readFile(dir / "out.s16"), replaced ? testing::twoImageFile565() : c.earlier);
     EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
   }
 }

@@ -37,6 +37,14 @@ bool isSpriteFile(std::istream& file) {
   return reader.readTable(damage).isOk() && !damage.first();
 }
 
+bool isSpriteFileWithPixels(std::istream& file) {
+  SpriteReader reader(file);
+  FirstDamage damage;
+  return reader.readTable(damage).isOk() && !damage.first() &&
+         std::any_of(reader.headers().begin(), reader.headers().end(),
+                     [](const ImageHeader& header) { return header.pixelCount() > 0; });
+}
+
 // A sound image file often reads as a sound sprite file of images without
 // pixels; it is never taken for one, so that a packer's output named in the
 // wrong place does not replace the image file.

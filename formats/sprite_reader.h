@@ -46,6 +46,11 @@ Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& he
 // index bytes of every image lie inside it.
 bool isSpriteFile(std::istream& file);
 
+// True when `file` is a sound sprite file with pixels: one that surely was
+// made as a sprite file. An image file, sound or not, reads as a sprite file
+// of at most one image without pixels.
+bool isSpriteFileWithPixels(std::istream& file);
+
 // What zendrel-pack writes, for the output file's check of what it replaces:
 // a sound sprite file that is not also a sound image file.
 OutputKind spriteFileKind();

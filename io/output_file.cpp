@@ -75,6 +75,11 @@ Status checkKind(const std::string& path, const struct stat& info, const OutputK
     return Status::wrongKind("it cannot be read to tell whether it is " + kind.name);
   }
   if (kind.holds(existing)) return Status::ok();
+  for (const OutputKind::Refused& other : kind.refused) {
+    existing.clear();
+    existing.seekg(0);
+    if (other.holds(existing)) return Status::wrongKind(other.why);
+  }
   return Status::wrongKind("it is not " + kind.name + " (remove it first)");
 }
 

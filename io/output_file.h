@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "io/byte_sink.h"
@@ -20,10 +21,31 @@ namespace zendrel {
 // The kind of file a program writes, so that an argument typed in the wrong
 // place never destroys a file of another kind.
 struct OutputKind {
+  using Test = std::function<bool(std::istream& existing)>;
+
+  // A kind of file that is not to be replaced, and what to say of it: a file
+  // the program reads, found where it writes ("it is a sprite file; are the
+  // arguments the wrong way round?").
+  struct Refused {
+    Test holds;
+    std::string why;
+  };
+
   std::string name;  // "an image file", for messages: "it is not an image file"
-  // True when `existing`, a non-empty regular file, is of this kind.
-  std::function<bool(std::istream& existing)> holds;
+  // True when `existing`, a non-empty regular file, is of this kind. It reads
+  // only as much as the kind needs.
+  Test holds;
+  // Looked at in turn when `existing` is not of this kind; the first that
+  // holds says why it is not replaced.
+  std::vector<Refused> refused = {};
 };
+
+// A file the program reads, `name` ("a sprite file"), found where it writes:
+// the arguments typed the wrong way round, which it says.
+inline OutputKind::Refused inputFound(OutputKind::Test holds, std::string_view name) {
+  return {std::move(holds),
+          "it is " + std::string(name) + "; are the arguments the wrong way round?"};
+}
 
 // The name of the file that writing `path` replaces or creates, every
 // symbolic link followed; nothing when the bytes go in place (an existing

@@ -18,6 +18,7 @@
 #include "pack/picture_packer.h"
 #include "pack/picture_queue.h"
 #include "pack/report.h"
+#include "png/png_writer.h"
 
 namespace zendrel {
 namespace {
@@ -142,8 +143,9 @@ bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) 
   }
   if (!refuseOwnInput(options, listed, fileSystem, console)) return false;
   OutputFile sprite(fileSystem);
-  if (Status created = sprite.create(options.output, spriteFileKind(), "sprite file");
-      !created.isOk()) {
+  OutputKind kind = spriteFileKind();
+  kind.refused.push_back(inputFound(isPngPicture, "a PNG picture"));
+  if (Status created = sprite.create(options.output, kind, "sprite file"); !created.isOk()) {
     return failed(created, console);
   }
   std::vector<IndexedImage> images;

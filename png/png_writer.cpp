@@ -29,6 +29,14 @@ Status PngWriter::start(std::uint32_t width, std::uint32_t height, std::span<con
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (indexed) png_set_PLTE(png_, info_, palette_.data(), static_cast<int>(palette_.size()));
+    if (!software_.empty()) {
+      png_text text{};
+      text.compression = PNG_TEXT_COMPRESSION_NONE;
+      text.key = const_cast<png_charp>("Software");  // NOLINT: libpng takes no const
+      text.text = software_.data();
+      text.text_length = software_.size();
+      png_set_text(png_, info_, &text, 1);
+    }
     // A preview's settings: run-length deflate over rows that differ from
     // the row above. A sheet of 65535 images of 16 x 16 takes a third of
     // the time the default settings take, at about the same size.
@@ -76,13 +84,35 @@ void PngWriter::writeData(png_structp png, png_bytep data, std::size_t length) {
   }
 }
 
-OutputKind pngPictureKind() {
-  return {"a PNG picture", [](std::istream& existing) {
-            png_byte signature[8] = {};
-            existing.read(reinterpret_cast<char*>(signature), sizeof signature);
-            return existing.gcount() == sizeof signature &&
-                   png_sig_cmp(signature, 0, sizeof signature) == 0;
-          }};
+bool isPngPicture(std::istream& existing) {
+  png_byte signature[8] = {};
+  existing.read(reinterpret_cast<char*>(signature), sizeof signature);
+  return existing.gcount() == sizeof signature && png_sig_cmp(signature, 0, sizeof signature) == 0;
 }
+
+bool isPngWrittenBy(std::istream& existing, std::string_view software) {
+  constexpr int kMostChunks = 64;
+  const std::string wanted = std::string("Software") + '\0' + std::string(software);
+  if (!isPngPicture(existing)) return false;
+  for (int chunk = 0; chunk < kMostChunks; ++chunk) {
+    png_byte head[8] = {};
+    existing.read(reinterpret_cast<char*>(head), sizeof head);
+    if (existing.gcount() != sizeof head) return false;
+    const png_uint_32 length = png_get_uint_32(head);
+    const std::string_view type(reinterpret_cast<const char*>(head + 4), 4);
+    if (type == "IDAT" || type == "IEND") return false;
+    if (type == "tEXt" && length == wanted.size()) {
+      std::string text(length, '\0');
+      existing.read(text.data(), length);
+      if (text == wanted) return true;
+      existing.seekg(4, std::ios::cur);  // its CRC
+    } else {
+      existing.seekg(std::streamoff{length} + 4, std::ios::cur);
+    }
+  }
+  return false;
+}
+
+OutputKind pngPictureKind() { return {"a PNG picture", isPngPicture}; }
 
 }  // namespace zendrel

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -20,8 +22,11 @@ namespace zendrel {
 
 class PngWriter {
  public:
-  // Writes to `out`, which must not throw.
-  explicit PngWriter(ByteSink& out) : out_(out) {}
+  // Writes to `out`, which must not throw; marks the picture with a text
+  // chunk "Software" of `software`, when given, so that the program can tell
+  // the pictures it wrote.
+  explicit PngWriter(ByteSink& out, std::string_view software = {})
+      : out_(out), software_(software) {}
   ~PngWriter();
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
@@ -50,6 +55,7 @@ class PngWriter {
   static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 
   ByteSink& out_;
+  std::string software_;
   Status written_;  // the first failure of out_
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
@@ -62,8 +68,16 @@ class PngWriter {
   PngGuard guard_;
 };
 
-// What the PNG writer writes, for the output file's check of what it
-// replaces: a file that begins with the PNG signature.
+// True when `existing` begins with the PNG signature.
+bool isPngPicture(std::istream& existing);
+
+// True when `existing` is a PNG picture marked as written by `software`: a
+// text chunk "Software" of exactly that text before its image data. Reads
+// the chunks before the image data, a few dozen at most, skipping their data.
+bool isPngWrittenBy(std::istream& existing, std::string_view software);
+
+// What a PNG picture may replace, for tools that write pictures of their own:
+// a file that begins with the PNG signature.
 OutputKind pngPictureKind();
 
 }  // namespace zendrel

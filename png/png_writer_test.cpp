@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/png_pixels.h"
@@ -95,6 +97,35 @@ TEST(PngWriterTest, TooFewOrTooManyRowsIsAnError) {
   ASSERT_TRUE(many.start(1, 1).isOk());
   ASSERT_TRUE(many.writeRow(row).isOk());
   EXPECT_EQ(many.writeRow(row).code(), Status::Code::IoError);
+}
+
+// A picture the program wrote is told from any other by its mark, read from
+// the chunks before the image data alone.
+TEST(PngWriterTest, PicturesMarkedByTheirWriter) {
+  const auto written = [](std::string_view software) {
+    MemorySink out;
+    PngWriter writer(out, software);
+    const std::uint8_t row[3] = {1, 2, 3};
+    EXPECT_TRUE(writer.start(1, 1).isOk() && writer.writeRow(row).isOk() && writer.finish().isOk());
+    return out.bytes();
+  };
+  struct Case {
+    std::string picture;
+    bool byViewer;
+  };
+  const Case cases[] = {
+      {written("zendrel-view"), true},
+      {written(""), false},
+      {written("zendrel-viewer"), false},
+      {written("zendrel-vie"), false},
+      {std::string("\x89PNG\r\n\x1A\n", 8), false},
+      {"not a picture", false},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.picture);
+    EXPECT_EQ(isPngWrittenBy(in, "zendrel-view"), c.byViewer) << c.picture.size();
+  }
+  EXPECT_EQ(testing::decodePng(written("zendrel-view")).width, 1u) << "the mark changes no pixel";
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 
 #include "app/run.h"
 #include "pack/run.h"
+#include "png/png_writer.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/png_files.h"
 #include "tests/support/run_outcome.h"
 #include "tests/support/sprite_files.h"
 #include "tests/support/temp_dir.h"
 #include "view/run.h"
+#include "view/viewer_files.h"
 
 namespace zendrel {
 namespace {
@@ -62,6 +64,15 @@ std::string bytesOf(const std::map<std::string, std::string>& files, const std::
   return found == files.end() ? "" : found->second;
 }
 
+// A picture of one pixel, as the viewer writes them.
+std::string viewerPng() {
+  MemorySink png;
+  PngWriter writer(png, kViewerSoftware);
+  const std::uint8_t row[3] = {1, 2, 3};
+  EXPECT_TRUE(writer.start(1, 1).isOk() && writer.writeRow(row).isOk() && writer.finish().isOk());
+  return png.bytes();
+}
+
 std::string pngOf(std::uint32_t width, std::uint32_t height) {
   testing::PngToWrite png = testing::pngPicture(width, height, PNG_COLOR_TYPE_RGB);
   png.samples.assign(std::size_t{3} * width * height, 200);
@@ -74,10 +85,10 @@ void fill(const TempDir& dir) {
   writeFile(dir / "in.png", pngOf(3, 2));
   writeFile(dir / "out.s16", testing::earlierImageFile());
   writeFile(dir / "out.spr", testing::twoImageSprite());
-  writeFile(dir / "out.png", pngOf(1, 1));
+  writeFile(dir / "out.png", viewerPng());
   writeFile(dir / "out.gpl", "GIMP Palette\nName: earlier\n");
   std::filesystem::create_directory(dir / "split");
-  writeFile(dir / "split/0000.png", pngOf(1, 1));
+  writeFile(dir / "split/0000.png", viewerPng());
   writeFile(dir / "split/images.txt", "0000.png\n");
 }
 

@@ -48,7 +48,7 @@ std::vector<Program> programs() {
       {ZENDREL_BINARY, ".s16", "it is not an image file",
        [](const std::string& bytes) { return bytes == testing::twoImageFile565(); },
        "Conversion complete.\n"},
-      {ZENDREL_VIEW_BINARY, ".png", "it is not a PNG picture",
+      {ZENDREL_VIEW_BINARY, ".png", "it is not a picture that zendrel-view wrote",
        [](const std::string& bytes) {
          return bytes.starts_with(kPngSignature) && bytes.ends_with(kPngEnd);
        },

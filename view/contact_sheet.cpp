@@ -8,6 +8,7 @@
 #include "png/png_writer.h"
 #include "view/digit_font.h"
 #include "view/image_lines.h"
+#include "view/viewer_files.h"
 
 namespace zendrel {
 namespace {
@@ -162,7 +163,7 @@ Status drawContactSheet(TableReader& reader, const FileReport& report, const She
                         Progress* progress) {
   ImageLines lines(reader, report.kind, drawAs);
   SheetPainter painter(lines, report, layout, scale);
-  PngWriter writer(png);
+  PngWriter writer(png, kViewerSoftware);
   Status status = writer.start(static_cast<std::uint32_t>(layout.width),
                                static_cast<std::uint32_t>(layout.height));
   for (std::uint64_t y = 0; status.isOk() && y < layout.height; ++y) {

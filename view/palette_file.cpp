@@ -13,6 +13,7 @@
 #include "formats/field_writer.h"
 #include "png/png_writer.h"
 #include "view/digit_font.h"
+#include "view/viewer_files.h"
 
 namespace zendrel {
 namespace {
@@ -67,7 +68,7 @@ std::uint8_t swatchPixel(std::uint32_t x, std::uint32_t y, const std::array<Rgb,
 Status writeSwatch(ByteSink& out) {
   const std::array<Rgb, 256> colours = paletteAsRgb();
   const std::uint32_t side = kSwatchColumns * kSwatchCell;
-  PngWriter writer(out);
+  PngWriter writer(out, kViewerSoftware);
   Status status = writer.start(side, side, colours);
   std::vector<std::uint8_t> row(side);
   for (std::uint32_t y = 0; status.isOk() && y < side; ++y) {
@@ -105,13 +106,13 @@ std::optional<PaletteFileKind> paletteFileKindOf(const std::string& name) {
 OutputKind paletteOutputKind(PaletteFileKind kind) {
   switch (kind) {
     case PaletteFileKind::Gimp:
-      return {"a GIMP palette", isGimpPalette};
+      return refusingInputs({"a GIMP palette", isGimpPalette});
     case PaletteFileKind::Act:
-      return {"a colour table", isColourTable};
+      return refusingInputs({"a colour table", isColourTable});
     case PaletteFileKind::Swatch:
-      return pngPictureKind();
+      return viewerPictureKind();
   }
-  return pngPictureKind();
+  return viewerPictureKind();
 }
 
 Status writePaletteFile(PaletteFileKind kind, ByteSink& out) {

@@ -26,6 +26,7 @@
 #include "view/report_table.h"
 #include "view/sheet_layout.h"
 #include "view/split.h"
+#include "view/viewer_files.h"
 
 namespace zendrel {
 namespace {
@@ -197,7 +198,7 @@ ExitStatus view(const ViewOptions& options, FileSystem& fileSystem, Console& con
   const bool drawing = !options.sheet.empty();
   OutputFile sheet(fileSystem);
   if (drawing) {
-    if (Status created = sheet.create(options.sheet, pngPictureKind(), "contact sheet");
+    if (Status created = sheet.create(options.sheet, viewerPictureKind(), "contact sheet");
         !created.isOk()) {
       return failed(created, options, console);
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/support/png_files.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/run_outcome.h"
 #include "tests/support/sprite_files.h"
@@ -168,6 +169,50 @@ TEST(ViewRunTest, HelpAndUsageErrors) {
   }
 }
 
+// For people who draw, every source file is a PNG picture: the viewer
+// replaces only a picture it wrote itself (or an empty file), and says so of
+// any other, and of the sprite or image file typed in the wrong place.
+TEST(ViewRunTest, OnlyPicturesTheViewerWroteAreReplaced) {
+  TempDir dir;
+  writeFile(dir / "in.spr", testing::twoImageSprite());
+  testing::PngToWrite art = testing::pngPicture(2, 2, PNG_COLOR_TYPE_RGB);
+  art.samples.assign(12, 90);
+  const std::string drawing = testing::writePng(art);
+  ASSERT_EQ(run({dir / "in.spr", dir / "earlier.png"}).status, 0);
+  struct Case {
+    std::string earlier;
+    std::string refusal;  // empty when replaced
+  };
+  const Case cases[] = {
+      {"", ""},
+      {readFile(dir / "earlier.png"), ""},
+      {drawing, "it is a picture that zendrel-view did not write (remove it first)"},
+      {testing::twoImageFile565(), "it is an image file; are the arguments the wrong way round?"},
+      {testing::twoImageSprite(), "it is a sprite file; are the arguments the wrong way round?"},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{dir / "in.spr", dir / "out.png"},
+          std::vector<std::string>{"--palette", dir / "out.png"}}) {
+      writeFile(dir / "out.png", c.earlier);
+      const Outcome got = run(args);
+      EXPECT_EQ(got.status, c.refusal.empty() ? 0 : 1) << args[0];
+      EXPECT_EQ(got.err, c.refusal.empty()
+                             ? ""
+                             : "Will not replace " + (dir / "out.png") + ": " + c.refusal + "\n");
+      if (!c.refusal.empty()) {
+        EXPECT_EQ(readFile(dir / "out.png"), c.earlier);
+      }
+    }
+  }
+  std::filesystem::create_directory(dir / "split");
+  writeFile(dir / "split/0001.png", drawing);
+  EXPECT_EQ(run({dir / "in.spr", "--split", dir / "split"}).err,
+            "Will not replace " + (dir / "split/0001.png") +
+                ": it is a picture that zendrel-view did not write (remove it first)\n");
+  EXPECT_EQ(readFile(dir / "split/0001.png"), drawing);
+}
+
 // A sheet named as one of the files a split writes would be replaced by it.
 TEST(ViewRunTest, SheetThatTheSplitWouldReplace) {
   TempDir dir;
@@ -208,7 +253,8 @@ TEST(ViewRunTest, FilesThatCannotBeReadOrWritten) {
       {{dir / "in.spr", dir / "in.spr.png"},
        1,
        false,
-       "Will not replace " + (dir / "in.spr.png") + ": it is not a PNG picture (remove it first)"},
+       "Will not replace " + (dir / "in.spr.png") +
+           ": it is a sprite file; are the arguments the wrong way round?"},
       {{dir / "in.spr", "/dev/full"},
        1,
        true,

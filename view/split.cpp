@@ -17,6 +17,7 @@
 #include "formats/little_endian.h"
 #include "io/output_file.h"
 #include "png/png_writer.h"
+#include "view/viewer_files.h"
 
 namespace zendrel {
 namespace {
@@ -34,7 +35,7 @@ constexpr std::size_t kBandBytes = std::size_t{64} * 1024;
 // picture of its 16-bit values read as `drawAs`.
 Status writePicture(TableReader& reader, std::size_t number, const ImageHeader& header,
                     std::span<const Rgb> palette, PixelFormat drawAs, ByteSink& png) {
-  PngWriter writer(png);
+  PngWriter writer(png, kViewerSoftware);
   Status status = writer.start(header.width, header.height, palette);
   const std::size_t rowBytes = header.width * reader.pixelSize();
   const std::size_t band = std::clamp<std::size_t>(kBandBytes / rowBytes, 1, header.height);
@@ -120,12 +121,13 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
     list += '\n';
     if (empty) continue;
     status = writeOne(
-        folder + "/" + name, pngPictureKind(), "picture", OutputFile::Last::No, fileSystem,
+        folder + "/" + name, viewerPictureKind(), "picture", OutputFile::Last::No, fileSystem,
         [&](ByteSink& png) { return writePicture(reader, k, header, palette, drawAs, png); });
   }
   if (!status.isOk()) return status;
-  return writeOne(folder + "/images.txt", imageListKind(), "image list", OutputFile::Last::Yes,
-                  fileSystem, [&](ByteSink& out) { return out.write(list.data(), list.size()); });
+  return writeOne(folder + "/images.txt", refusingInputs(imageListKind()), "image list",
+                  OutputFile::Last::Yes, fileSystem,
+                  [&](ByteSink& out) { return out.write(list.data(), list.size()); });
 }
 
 }  // namespace zendrel
