@@ -12,6 +12,7 @@
 #include "io/console.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
+#include "png/png_writer.h"
 
 namespace zendrel {
 namespace {
@@ -25,6 +26,26 @@ constexpr std::string_view kUsage[] = {
     "e.g. zendrel pets.spr pets.s16 555",
 };
 
+// Ok unless the file `sprite` reads is surely of another kind, which the
+// failure then says, with the program that takes it.
+Status checkKind(std::istream& sprite) {
+  const auto is = [&sprite](bool (*test)(std::istream&)) {
+    sprite.clear();
+    sprite.seekg(0);
+    const bool holds = test(sprite);
+    sprite.clear();
+    sprite.seekg(0);
+    return holds;
+  };
+  if (is(isPngPicture)) {
+    return Status::wrongKind("it is a PNG picture; zendrel-pack makes sprite files of them");
+  }
+  if (is(isImageFile) && !is(isSpriteFileWithPixels)) {
+    return Status::wrongKind("it is an image file already; zendrel-view shows it");
+  }
+  return Status::ok();
+}
+
 ExitStatus failed(const Status& status, Console& console) {
   console.complain(status.line());
   return ExitStatus::Failure;
@@ -35,6 +56,9 @@ ExitStatus convertFile(const std::string& spritePath, const std::string& imagePa
   std::ifstream sprite;
   if (Status opened = openRegularFile(spritePath, sprite, fileSystem); !opened.isOk()) {
     return failed(opened.about(spritePath, "sprite file", "open"), console);
+  }
+  if (Status kind = checkKind(sprite); !kind.isOk()) {
+    return failed(kind.about(spritePath, "sprite file", "read"), console);
   }
   if (sameFile(spritePath, imagePath, fileSystem)) {
     console.complain("Sprite file and image file are the same file: " + imagePath);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/failing_file_system.h"
+#include "tests/support/png_files.h"
 #include "tests/support/run_outcome.h"
 #include "tests/support/sprite_files.h"
 #include "tests/support/temp_dir.h"
@@ -206,6 +207,25 @@ TEST(RunTest, FailingSystemCallsLeaveTheTargetAlone) {
     EXPECT_EQ(run({dir / "in.spr", dir / "out.s16"}, failing), (Outcome{1, c.out, c.err + "\n"}));
     EXPECT_EQ(readFile(dir / "out.s16"), kEarlier);
     EXPECT_EQ(dir.entries(), (Entries{"in.spr", "out.s16"}));
+  }
+}
+
+// A file of another kind given as the sprite file is said to be what it is,
+// with the program that takes it; nothing is written.
+TEST(RunTest, InputsOfAnotherKindAreNamedForWhatTheyAre) {
+  TempDir dir;
+  testing::PngToWrite sky = testing::pngPicture(3, 2, PNG_COLOR_TYPE_RGB);
+  sky.samples.assign(18, 40);
+  writeFile(dir / "sky.png", testing::writePng(sky));
+  writeFile(dir / "mine.s16", testing::twoImageFile565());
+  const std::pair<std::string, std::string> cases[] = {
+      {"sky.png", "it is a PNG picture; zendrel-pack makes sprite files of them"},
+      {"mine.s16", "it is an image file already; zendrel-view shows it"},
+  };
+  for (const auto& [input, why] : cases) {
+    EXPECT_EQ(run({dir / input, dir / "out.s16"}),
+              (Outcome{1, kBanner, "Not a sprite file: " + (dir / input) + ": " + why + "\n"}));
+    EXPECT_EQ(dir.entries(), (Entries{"sky.png", "mine.s16"}));
   }
 }
 

@@ -11,6 +11,13 @@ std::string capitalised(std::string text) {
   return text;
 }
 
+// "a sprite file", "an image file".
+std::string withArticle(const std::string& noun) {
+  const bool vowel =
+      !noun.empty() && std::string_view("aeiou").find(noun[0]) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + noun;
+}
+
 // "<lead>: <path>: <detail>", leaving out what is empty.
 std::string joined(std::string lead, const std::string& path, const std::string& detail,
                    bool named) {
@@ -50,6 +57,7 @@ std::string Status::line() const {
       return joined("Could not " + doing_ + " " + what_, path_, detail, true);
     }
     case Code::WrongKind:
+      if (doing_ == "read") return joined("Not " + withArticle(noun), path_, detail_, named_);
       return joined("Will not replace " + path_, path_, detail_, false);
   }
   return detail_;

@@ -14,7 +14,8 @@ class [[nodiscard]] Status {
   // Damaged: a file's contents are wrong. TooLarge: more than a format or a
   // limit can hold. NoMemory: memory could not be had. IoError: the system
   // refused a call, or a file changed while it was read. WrongKind: a file of
-  // another kind stands where one is to be written. Unsuitable: a sound input
+  // another kind stands where one is to be written, or is given to be read.
+  // Unsuitable: a sound input
   // that does not suit what was asked of it.
   enum class Code { Ok, Damaged, TooLarge, NoMemory, IoError, WrongKind, Unsuitable };
 
@@ -48,7 +49,8 @@ class [[nodiscard]] Status {
   //   NoMemory    "Out of memory: <path>: <detail>"
   //   IoError     "Could not <doing> <what>: <path>: <detail>"
   //   Unsuitable  the same
-  //   WrongKind   "Will not replace <path>: <detail>"
+  //   WrongKind   "Will not replace <path>: <detail>", or, for a file read,
+  //               "Not a <what>: <path>: <detail>"
   // leaving out what is not known (": <path>" for a status that names no file,
   // ": <detail>" for one without). A file that could not be opened or created
   // is named without the system's reason, as the programs always said it:

@@ -28,6 +28,10 @@ TEST(StatusTest, LinesByKind) {
       {Status::wrongKind("it is not an image file (remove it first)")
            .about("x.spr", "image file", "write"),
        "Will not replace x.spr: it is not an image file (remove it first)"},
+      {Status::wrongKind("it is a PNG picture").about("sky.png", "sprite file", "read"),
+       "Not a sprite file: sky.png: it is a PNG picture"},
+      {Status::wrongKind("it is a sprite file").about("a.spr", "image file", "read"),
+       "Not an image file: a.spr: it is a sprite file"},
       {Status::noMemory("the tables need 64 MiB"), "Out of memory: the tables need 64 MiB"},
       {Status::ok().about("a.spr", "sprite file", "read"), ""},
   };

@@ -2,6 +2,7 @@
 #include "pack/command_line.h"
 
 #include "base/argument_parser.h"
+#include "base/file_name.h"
 
 namespace zendrel {
 namespace {
@@ -45,6 +46,10 @@ class Parser : public ArgumentParser {
 
   bool takeOutput(const std::string& value) {
     if (value.empty()) return fail("Empty name for the sprite file");
+    if (endsWithIgnoringCase(value, ".s16") || endsWithIgnoringCase(value, ".png")) {
+      return fail("Not a name for a sprite file: " + value +
+                  " (.s16 names an image file and .png a picture; name it .spr)");
+    }
     if (outputGiven_)
       return fail("Two sprite files to write: " + options_.output + " and " + value);
     options_.output = value;

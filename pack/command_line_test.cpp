@@ -75,6 +75,12 @@ TEST(PackCommandLineTest, UsageErrors) {
       {{"a.png"}, "Missing the sprite file to write (-o <out.spr>)"},
       {{"-o", "out.spr"}, "Missing the pictures to pack"},
       {{"-o", "", "a.png"}, "Empty name for the sprite file"},
+      {{"-o", "game.s16", "a.png"},
+       "Not a name for a sprite file: game.s16 (.s16 names an image file and .png a picture; "
+       "name it .spr)"},
+      {{"-o", "art.PNG", "a.png"},
+       "Not a name for a sprite file: art.PNG (.s16 names an image file and .png a picture; "
+       "name it .spr)"},
       {{"-o", "a.spr", "-o", "b.spr", "a.png"}, "Two sprite files to write: a.spr and b.spr"},
       {{"-o", "out.spr", ""}, "Empty name for a picture or list"},
       {{"-o", "out.spr", "@"}, "Empty name for a picture or list"},

@@ -126,8 +126,8 @@ TEST(PackRunTest, FailuresWriteNothing) {
        "Could not pack " + (dir / "clear.png") +
            ": pixel 0, 0 is transparent (alpha 0); give the index such pixels take with "
            "--transparent N"},
-      {{"-o", dir / "a.png", dir / "a.png"},
-       "Sprite file would replace a file it is made of: " + (dir / "a.png")},
+      {{"-o", dir / "notes.spr", "@" + (dir / "notes.spr")},
+       "Sprite file would replace a file it is made of: " + (dir / "notes.spr")},
       {{"-o", dir / "notes.spr", dir / "a.png"},
        "Will not replace " + (dir / "notes.spr") + ": it is not a sprite file (remove it first)"},
       {{"-o", dir / "missing/out.spr", dir / "a.png"},

@@ -94,6 +94,10 @@ class Parser : public ArgumentParser {
   bool settleKind() {
     if (!kind_ && endsWithIgnoringCase(options_.file, ".spr")) kind_ = FileKind::Sprite;
     if (!kind_ && endsWithIgnoringCase(options_.file, ".s16")) kind_ = FileKind::Image;
+    if (!kind_ && endsWithIgnoringCase(options_.file, ".png")) {
+      return fail("Cannot show a PNG picture: " + options_.file +
+                  " (zendrel-pack makes a sprite file of it, which zendrel-view shows)");
+    }
     if (!kind_) {
       return fail("Cannot tell the kind of file: " + options_.file +
                   " (name it .spr or .s16, or use --kind spr or --kind s16)");

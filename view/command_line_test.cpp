@@ -103,8 +103,11 @@ TEST(ViewCommandLineTest, UsageErrors) {
       {{"a.spr", "--scale", "4294967297"}, "Wrong value for --scale: 4294967297" + scaleWanted},
       {{"a.spr", "--scale", ""}, "Wrong value for --scale: " + scaleWanted},
       {{"a.spr", "--kind", "png"}, "Wrong value for --kind: png (spr or s16)"},
-      {{"a.png"},
-       "Cannot tell the kind of file: a.png (name it .spr or .s16, or use --kind spr or --kind "
+      {{"a.PNG"},
+       "Cannot show a PNG picture: a.PNG (zendrel-pack makes a sprite file of it, which "
+       "zendrel-view shows)"},
+      {{"a.txt"},
+       "Cannot tell the kind of file: a.txt (name it .spr or .s16, or use --kind spr or --kind "
        "s16)"},
       {{"spr"},
        "Cannot tell the kind of file: spr (name it .spr or .s16, or use --kind spr or --kind "
