@@ -45,10 +45,16 @@ PictureQueue::~PictureQueue() {
     if (streaming_) streaming_->stop();
   }
   changed_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows) {
+  if (!worker_.joinable()) {
+    PngFileReader reader;
+    Read read = readOne(paths_.at(readHere_++), reader, false);
+    picture = std::move(read.picture);
+    return read.status;
+  }
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return ready_.has_value(); });
   picture = std::move(ready_->picture);
@@ -64,21 +70,27 @@ void PictureQueue::readAll() {
   for (const std::string& path : paths_) {
     if (stopping()) return;
     PngFileReader reader;
-    Read read;
-    read.status = reader.open(path, {}, fs_);
-    const std::optional<BandShape> shape =
-        read.status.isOk() && !reader.header().indexed && !reader.header().interlaced
-            ? howRead_(reader.header())
-            : std::nullopt;
-    if (shape) {
-      read.status = startStream(reader.header(), *shape, read);
-    } else if (read.status.isOk()) {
-      read.status = reader.readPicture(read.picture);
-    }
+    Read read = readOne(path, reader, true);
     const std::shared_ptr<RowStream> rows = read.rows;
     if (!handOver(std::move(read))) return;
     if (rows) readRows(reader, *rows);
   }
+}
+
+PictureQueue::Read PictureQueue::readOne(const std::string& path, PngFileReader& reader,
+                                         bool streamed) {
+  Read read;
+  read.status = reader.open(path, {}, fs_);
+  const std::optional<BandShape> shape =
+      streamed && read.status.isOk() && !reader.header().indexed && !reader.header().interlaced
+          ? howRead_(reader.header())
+          : std::nullopt;
+  if (shape) {
+    read.status = startStream(reader.header(), *shape, read);
+  } else if (read.status.isOk()) {
+    read.status = reader.readPicture(read.picture);
+  }
+  return read;
 }
 
 // Sets `read` up for a picture whose rows come in bands.

@@ -26,7 +26,8 @@ class PictureQueue {
   using Streaming = std::function<std::optional<BandShape>(const PngHeader&)>;
 
   // Starts reading the PNG pictures at `paths`, in order, each as
-  // `streaming` says, through `fileSystem`.
+  // `streaming` says, through `fileSystem`. When the system starts no
+  // thread, each picture is read whole in next() instead.
   PictureQueue(std::vector<std::string> paths, Streaming streaming, FileSystem& fileSystem);
   // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
@@ -50,6 +51,9 @@ class PictureQueue {
   };
 
   void readAll();
+  // Reads the picture at `path`: whole, or up to its rows, which come in
+  // bands as `howRead_` says when `streamed` is allowed.
+  Read readOne(const std::string& path, PngFileReader& reader, bool streamed);
   static Status startStream(const PngHeader& header, BandShape shape, Read& read);
   bool handOver(Read read);
   bool stopping();
@@ -62,7 +66,8 @@ class PictureQueue {
   std::optional<Read> ready_;             // read and not yet taken
   std::shared_ptr<RowStream> streaming_;  // the rows being read last, to stop
   bool stopping_ = false;
-  std::thread worker_;  // last, so that it starts once all else is there
+  std::size_t readHere_ = 0;  // pictures read in next(), without a worker
+  std::thread worker_;        // last, so that it starts once all else is there
 };
 
 }  // namespace zendrel
