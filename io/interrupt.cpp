@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -15,6 +16,9 @@ namespace {
 char pendingPath[PATH_MAX + 1];
 volatile std::sig_atomic_t armed = 0;
 volatile std::sig_atomic_t complete = 0;
+// Characters of the progress line standing on standard error.
+constexpr std::size_t kLongestLine = 255;
+volatile std::sig_atomic_t progressChars = 0;
 
 // Requests to stop: signals whose default action ends the process, sent to
 // it from outside. The real-time signals are added at run time.
@@ -35,9 +39,21 @@ void removePending() {
   armed = 0;
 }
 
+// Blanks out the progress line, so that the shell's prompt starts clean.
+void wipeProgress() {
+  static char blanks[kLongestLine + 2];
+  const auto chars = static_cast<std::size_t>(progressChars);
+  if (chars == 0) return;
+  blanks[0] = '\r';
+  for (std::size_t k = 1; k <= chars; ++k) blanks[k] = ' ';
+  blanks[chars + 1] = '\r';
+  if (::write(STDERR_FILENO, blanks, chars + 2) < 0) return;  // nothing more to do
+}
+
 extern "C" void onRequest(int signal) {
   if (complete != 0) return;
   removePending();
+  wipeProgress();
   ::_exit(128 + signal);
 }
 
@@ -87,6 +103,10 @@ void removeOnInterrupt(const std::string& path) {
   if (path.empty() || path.size() > PATH_MAX) return;
   std::memcpy(pendingPath, path.c_str(), path.size() + 1);
   armed = 1;
+}
+
+void progressLineShown(std::size_t chars) {
+  progressChars = static_cast<std::sig_atomic_t>(std::min(chars, kLongestLine));
 }
 
 void completeRun() {

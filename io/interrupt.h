@@ -12,6 +12,7 @@
 
 #include <signal.h>
 
+#include <cstddef>
 #include <string>
 
 namespace zendrel {
@@ -25,6 +26,10 @@ void installSignalHandlers();
 // while signals are held, so that a file is never created or removed without
 // the handlers knowing.
 void removeOnInterrupt(const std::string& path);
+
+// Tells the handlers that a progress line of `chars` characters stands on
+// standard error (0: none), so that a signal ending the program wipes it.
+void progressLineShown(std::size_t chars);
 
 // Marks the run complete: requests to stop no longer end the program. Call
 // it while signals are held, right after the output replaced its target.

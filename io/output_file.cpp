@@ -72,7 +72,8 @@ Status checkKind(const std::string& path, const struct stat& info, const OutputK
   if (info.st_size == 0) return Status::ok();
   std::ifstream existing(path, std::ios::binary);
   if (!existing.is_open()) {
-    return Status::wrongKind("it cannot be read to tell whether it is " + kind.name);
+    return Status::wrongKind("it cannot be read to tell whether it is " + kind.name +
+                             " (remove it first)");
   }
   if (kind.holds(existing)) return Status::ok();
   for (const OutputKind::Refused& other : kind.refused) {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "io/interrupt.h"
+
 namespace zendrel {
 namespace {
 
-// The clock is asked only every so many updates: updates can be many.
-constexpr std::uint64_t kUpdatesPerLook = 256;
 constexpr std::chrono::milliseconds kRedraw(100);
 
 }  // namespace
@@ -20,11 +20,13 @@ Progress::Progress(std::ostream* terminal, std::string what, std::uint64_t total
       next_(Clock::now() + delay) {}
 
 Progress::~Progress() {
-  if (drawn_ > 0) *terminal_ << '\r' << std::string(drawn_, ' ') << '\r' << std::flush;
+  if (drawn_ == 0) return;
+  *terminal_ << '\r' << std::string(drawn_, ' ') << '\r' << std::flush;
+  progressLineShown(0);
 }
 
 void Progress::update(std::uint64_t done) {
-  if (terminal_ == nullptr || calls_++ % kUpdatesPerLook != 0) return;
+  if (terminal_ == nullptr) return;
   const Clock::time_point now = Clock::now();
   if (now < next_) return;
   next_ = now + kRedraw;
@@ -37,6 +39,7 @@ void Progress::draw(std::uint64_t done) {
   *terminal_ << '\r' << line << std::string(drawn_ > line.size() ? drawn_ - line.size() : 0, ' ')
              << std::flush;
   drawn_ = std::max(drawn_, line.size());
+  progressLineShown(drawn_);
 }
 
 }  // namespace zendrel

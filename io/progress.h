@@ -1,5 +1,6 @@
 // Progress of long work, on standard error when it is a terminal: one line,
-// drawn again in place as the work goes on, and wiped when it ends.
+// drawn again in place as the work goes on, and wiped when it ends, also when
+// a signal ends the program (see interrupt.h).
 #pragma once
 
 #include <chrono>
@@ -21,7 +22,8 @@ class Progress {
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
-  // `done` of the total steps are done; cheap enough to call for every one.
+  // `done` of the total steps are done. It reads the clock: call it for a
+  // row or a band of work, not for every pixel.
   void update(std::uint64_t done);
 
  private:
@@ -34,7 +36,6 @@ class Progress {
   std::uint64_t total_;
   Clock::time_point next_;  // when the line may be drawn again
   std::size_t drawn_ = 0;   // characters of the line on the terminal
-  std::uint64_t calls_ = 0;
 };
 
 }  // namespace zendrel
