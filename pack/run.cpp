@@ -88,7 +88,12 @@ bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings
   Status read;
   Status packed = packNext(pictures, settings, matchers, images, picture, report, read);
   if (!read.isOk()) return failed(read.about(path, "picture", "read"), console);
-  if (!packed.isOk()) return failed(packed.about(path, "", "pack"), console);
+  if (!packed.isOk()) {
+    // "Picture too large: <path>: ..." when it cannot be one image; "Could
+    // not pack <path>: ..." when it does not suit the options.
+    const bool tooLarge = packed.code() == Status::Code::TooLarge;
+    return failed(packed.about(path, tooLarge ? "picture" : "", "pack"), console);
+  }
   addStatistics(totals, report.statistics);
   if (!quiet) console.say(pictureLine(path, picture, report));
   return true;
