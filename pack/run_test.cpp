@@ -141,9 +141,8 @@ TEST(PackRunTest, FailuresWriteNothing) {
     const Outcome got = run(c.args);
     EXPECT_EQ(got.status, 1) << c.err;
     EXPECT_EQ(got.err, c.err + "\n");
-    EXPECT_EQ(dir.entries(),
-              (std::set<std::string>{"a.png", "cut.png", "wide.png", "bad.txt", "notes.spr",
-                                     "clear.png"}));
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.png", "cut.png", "wide.png", "bad.txt",
+                                                    "notes.spr", "clear.png"}));
   }
   EXPECT_EQ(readFile(dir / "notes.spr"), "shopping list");
 }

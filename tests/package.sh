@@ -14,7 +14,7 @@ package=$(ls "$build"/zendrel_*.deb)
 dpkg-deb -x "$package" "$work/root"
 bin=$work/root/usr/bin
 for page in zendrel zendrel-view zendrel-pack; do
-  test -f "$work/root/usr/share/man/man1/$page.1" || { echo "missing man page: $page.1"; exit 1; }
+  test -f "$work/root/usr/share/man/man1/$page.1.gz" || { echo "missing man page: $page.1.gz"; exit 1; }
 done
 
 "$bin/zendrel" --version | grep -q "^ZENDREL V"
