@@ -3,13 +3,13 @@
 #   scripts/deps.sh build   what building the programs needs (compiler, CMake, Ninja, libpng,
 #                           go-md2man for the man pages)
 #   scripts/deps.sh test    that, and what the tests, benchmarks, fuzzers, lint and the
-#                           package's check (lintian) need
+#                           Debian package (dpkg-shlibdeps, lintian) need
 # Needs root (or sudo) only when something must be installed.
 set -euo pipefail
 
 build=(cmake ninja-build g++ libpng-dev go-md2man)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy cppcheck
-      gcc-arm-none-eabi lintian)
+      gcc-arm-none-eabi dpkg-dev lintian)
 
 case ${1:-} in
   build) packages=("${build[@]}") ;;
