@@ -46,6 +46,17 @@ Status checkKind(std::istream& sprite) {
   return Status::ok();
 }
 
+// What --help adds after the usage text: the options, the exit statuses and
+// the other programs, as docs/zendrel.1.md lists them.
+constexpr std::string_view kHelpTail[] = {
+    "  --help, -h      print this help",
+    "  --version       print the version line",
+    "Exit status: 0 converted, 1 not converted, 2 wrong number of arguments,",
+    "128+n interrupted by signal n.",
+    "See also: zendrel-view (tables, contact sheets), zendrel-pack (sprite files of",
+    "PNG pictures).",
+};
+
 ExitStatus failed(const Status& status, Console& console) {
   console.complain(status.line());
   return ExitStatus::Failure;
@@ -89,8 +100,7 @@ ExitStatus runZendrel(const std::vector<std::string>& args, std::ostream& out, s
   console.say("");
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     for (std::string_view line : kUsage) console.say(line);
-    console.say("See also: zendrel-view (tables, contact sheets), zendrel-pack (sprite files of");
-    console.say("PNG pictures).");
+    for (std::string_view line : kHelpTail) console.say(line);
     return ExitStatus::Success;
   }
   if (args.size() != 2 && args.size() != 3) {

@@ -47,8 +47,8 @@ TEST(RunTest, CommandLinesWithoutConversion) {
       {{"a.spr"}, {2, kBanner, kUsage}},
       {{"a.spr", "b.s16", "555", "x"}, {2, kBanner, kUsage}},
       {{"a.spr", "b.s16", "565", "x", "y"}, {2, kBanner, kUsage}},
-      {{"--help"}, {0, kBanner + kUsage + testing::kSeeAlso, ""}},
-      {{"-h"}, {0, kBanner + kUsage + testing::kSeeAlso, ""}},
+      {{"--help"}, {0, kBanner + kUsage + testing::kHelpTail, ""}},
+      {{"-h"}, {0, kBanner + kUsage + testing::kHelpTail, ""}},
       {{"--version"}, {0, testing::kBannerLine, ""}},
       {{"--help", "b.s16"}, {1, kBanner, "Could not open sprite file: --help\n"}},
   };

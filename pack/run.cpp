@@ -26,22 +26,27 @@ namespace {
 constexpr std::string_view kSynopsis =
     "usage: zendrel-pack -o <out.spr> [options] <in.png | @list.txt>...";
 
+// The help: the synopsis, the options, the exit statuses, as
+// docs/zendrel-pack.1.md lists them.
 constexpr std::string_view kHelp[] = {
     kSynopsis,
     "Makes a sprite file of PNG pictures: each picture, or each tile of it, becomes",
     "one image, in the order given, its colours mapped to the fixed palette.",
     "  -o <out.spr>       the sprite file to write; only a sprite file or an empty",
     "                     file is replaced",
+    "  @list.txt          the pictures a list names, one per line, relative to the",
+    "                     list; 'empty WxH' for an image without pixels",
     "  --tile WxH         cut each picture into tiles of W x H, left to right, top",
     "                     to bottom, each tile one image",
     "  --dither MODE      none (the default, right for pixel art), floyd-steinberg",
     "                     or ordered (the same pixels in every frame of an animation)",
     "  --transparent N    the palette index of pixels with alpha below 128",
-    "  -q                 print nothing but errors",
+    "  -q, --quiet        print nothing but errors",
+    "  --                 end the options: later arguments are pictures or lists",
+    "  --help, -h         print this help",
     "  --version          print the version",
-    "  @list.txt          the pictures a list names, one per line, relative to the",
-    "                     list; 'empty WxH' for an image without pixels",
-    "Exit status: 0 written, 1 not written, 2 wrong command line.",
+    "Exit status: 0 written, 1 not written, 2 wrong command line, 128+n interrupted",
+    "by signal n.",
     "e.g. zendrel-pack -o font.spr --tile 8x8 font.png",
     "See also: zendrel (image files of sprite files), zendrel-view (tables, contact",
     "sheets, the palette for drawing programs, sprite files split into pictures).",
@@ -89,7 +94,12 @@ bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings
   Status read;
   Status packed = packNext(pictures, settings, matchers, images, picture, report, read);
   if (!read.isOk()) return failed(read.about(path, "picture", "read"), console);
-  if (!packed.isOk()) return failed(packed.about(path, "", "pack"), console);
+  if (!packed.isOk()) {
+    // "Picture too large: <path>: ..." when it cannot be one image; "Could
+    // not pack <path>: ..." when it does not suit the options.
+    const bool tooLarge = packed.code() == Status::Code::TooLarge;
+    return failed(packed.about(path, tooLarge ? "picture" : "", "pack"), console);
+  }
   addStatistics(totals, report.statistics);
   if (!quiet) console.say(pictureLine(path, picture, report));
   return true;

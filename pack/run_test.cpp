@@ -99,6 +99,7 @@ TEST(PackRunTest, FailuresWriteNothing) {
   TempDir dir;
   writeFile(dir / "a.png", pngOf(2, 1, {1, 11}));
   writeFile(dir / "cut.png", pngOf(2, 1, {1, 11}).substr(0, 30));
+  writeFile(dir / "wide.png", pngOf(65536, 1, std::vector<std::uint8_t>(65536, 9)));
   writeFile(dir / "bad.txt", "a.png\nempty 3x3\n");
   writeFile(dir / "notes.spr", "shopping list");
   testing::PngToWrite see = testing::pngPicture(1, 1, PNG_COLOR_TYPE_RGBA);
@@ -119,6 +120,9 @@ TEST(PackRunTest, FailuresWriteNothing) {
            ": line 2: \"empty 3x3\" has pixels (an image without them is W or H 0)"},
       {{"-o", out, "@" + (dir / "none.txt")},
        "Could not read image list: " + (dir / "none.txt") + ": No such file or directory"},
+      {{"-o", out, dir / "wide.png"},
+       "Picture too large: " + (dir / "wide.png") +
+           ": it is 65536 x 1 pixels, more than 65535 on a side; cut it into tiles with --tile"},
       {{"-o", out, "--tile", "3x1", dir / "a.png"},
        "Could not pack " + (dir / "a.png") +
            ": it is 2 x 1 pixels, not a whole number of tiles of 3 x 1"},
@@ -137,8 +141,8 @@ TEST(PackRunTest, FailuresWriteNothing) {
     const Outcome got = run(c.args);
     EXPECT_EQ(got.status, 1) << c.err;
     EXPECT_EQ(got.err, c.err + "\n");
-    EXPECT_EQ(dir.entries(),
-              (std::set<std::string>{"a.png", "cut.png", "bad.txt", "notes.spr", "clear.png"}));
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.png", "cut.png", "wide.png", "bad.txt",
+                                                    "notes.spr", "clear.png"}));
   }
   EXPECT_EQ(readFile(dir / "notes.spr"), "shopping list");
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a job needs, when any is missing:
-#   scripts/deps.sh build   what building the programs needs (compiler, CMake, Ninja, libpng)
-#   scripts/deps.sh test    that, and what the tests, benchmarks, fuzzers and lint need
+#   scripts/deps.sh build   what building the programs needs (compiler, CMake, Ninja, libpng,
+#                           go-md2man for the man pages)
+#   scripts/deps.sh test    that, and what the tests, benchmarks, fuzzers, lint and the
+#                           Debian package (dpkg-shlibdeps, lintian) need
 # Needs root (or sudo) only when something must be installed.
 set -euo pipefail
 
-build=(cmake ninja-build g++ libpng-dev)
+build=(cmake ninja-build g++ libpng-dev go-md2man)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy cppcheck
-      gcc-arm-none-eabi)
+      gcc-arm-none-eabi dpkg-dev lintian)
 
 case ${1:-} in
   build) packages=("${build[@]}") ;;

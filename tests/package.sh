@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a configured build directory, extracts it
-# into a temporary folder (it is not installed) and runs the three programs
-# from there on the bundled example. Exits non-zero on the first failure.
+# Builds the Debian package in a configured build directory, checks it with
+# lintian (any error or warning fails), extracts it into a temporary folder
+# (it is not installed) and runs the three programs from there on the bundled
+# example. Exits non-zero on the first failure.
 # usage: tests/package.sh <build-dir>
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,10 +12,15 @@ trap 'rm -rf "$work"' EXIT
 
 (cd "$build" && cpack -G DEB >/dev/null)
 package=$(ls "$build"/zendrel_*.deb)
+command -v lintian >/dev/null || { echo "lintian is missing: scripts/deps.sh test installs it"; exit 1; }
+lintian --fail-on error,warning "$package"
 dpkg-deb -x "$package" "$work/root"
+version=$(dpkg-deb -f "$package" Version)
+zcat "$work/root/usr/share/doc/zendrel/changelog.gz" | head -n 1 | grep -q "^zendrel ($version) " ||
+  { echo "docs/debian/changelog has no entry for $version"; exit 1; }
 bin=$work/root/usr/bin
 for page in zendrel zendrel-view zendrel-pack; do
-  test -f "$work/root/usr/share/man/man1/$page.1" || { echo "missing man page: $page.1"; exit 1; }
+  test -f "$work/root/usr/share/man/man1/$page.1.gz" || { echo "missing man page: $page.1.gz"; exit 1; }
 done
 
 "$bin/zendrel" --version | grep -q "^ZENDREL V"
@@ -25,4 +31,4 @@ done
 "$bin/zendrel-pack" -q -o "$work/sky.spr" "$source_dir/examples/gradient.png"
 "$bin/zendrel-view" "$work/sky.spr" --split "$work/sky" >/dev/null
 test -s "$work/demo.png" && test -f "$work/sky/images.txt"
-echo "package: $(basename "$package") holds three working programs and their man pages"
+echo "package: $(basename "$package") passes lintian and holds three working programs and their man pages"

@@ -14,7 +14,11 @@ const std::string kUsage =
     "the 16bpp data. If the images display strange on your display\n"
     "try converting the sprite again using the 555 specification.\n"
     "e.g. zendrel pets.spr pets.s16 555\n";
-const std::string kSeeAlso =
+const std::string kHelpTail =
+    "  --help, -h      print this help\n"
+    "  --version       print the version line\n"
+    "Exit status: 0 converted, 1 not converted, 2 wrong number of arguments,\n"
+    "128+n interrupted by signal n.\n"
     "See also: zendrel-view (tables, contact sheets), zendrel-pack (sprite files of\n"
     "PNG pictures).\n";
 const std::string kStarted = kBanner + "Starting conversion...\n";
