@@ -66,31 +66,32 @@ bool refuseOwnInput(const PackOptions& options, const std::vector<ListedImage>& 
   return true;
 }
 
-// Takes the next picture read, whole or in bands of rows, and appends its
-// images; `read` says how reading it went.
+// Takes the next picture read, whole or in bands of rows, and packs it into
+// `packed`; `read` says how reading it went.
 Status packNext(PictureQueue& pictures, const PackSettings& settings, Matchers& matchers,
-                std::vector<IndexedImage>& images, PngPicture& picture, PictureReport& report,
-                Status& read) {
+                PngPicture& picture, PackedPicture& packed, Status& read) {
   std::shared_ptr<RowStream> rows;
   read = pictures.next(picture, rows);
   if (!read.isOk()) return Status::ok();
-  return rows ? packRows(matchers, *rows, settings, images, report, read)
-              : packPicture(matchers, picture, settings, images, report);
+  return rows ? packRows(matchers, *rows, settings, packed, read)
+              : packPicture(matchers, picture, settings, packed);
 }
 
-// Packs the next picture and says so; false, after saying why, when it could
-// not be read or packed.
+// Packs the next picture, appends its images and says so; false, after
+// saying why, when it could not be read or packed.
 bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings& settings,
              bool quiet, Matchers& matchers, std::vector<IndexedImage>& images,
              MatchStatistics& totals, Console& console) {
   PngPicture picture;
-  PictureReport report;
+  PackedPicture packed;
   Status read;
-  Status packed = packNext(pictures, settings, matchers, images, picture, report, read);
+  Status status = packNext(pictures, settings, matchers, picture, packed, read);
   if (!read.isOk()) return failed(read.about(path, "picture", "read"), console);
-  if (!packed.isOk()) return failed(packed.about(path, "", "pack"), console);
-  addStatistics(totals, report.statistics);
-  if (!quiet) console.say(pictureLine(path, picture, report));
+  if (!status.isOk()) return failed(status.about(path, "", "pack"), console);
+  images.insert(images.end(), std::make_move_iterator(packed.images.begin()),
+                std::make_move_iterator(packed.images.end()));
+  addStatistics(totals, packed.report.statistics);
+  if (!quiet) console.say(pictureLine(path, picture, packed.report));
   return true;
 }
 
