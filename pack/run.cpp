@@ -2,6 +2,7 @@
 // pictures to the palette and write the sprite file.
 #include "pack/run.h"
 
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -66,32 +67,38 @@ bool refuseOwnInput(const PackOptions& options, const std::vector<ListedImage>& 
   return true;
 }
 
+// The pictures as they are read, and what they are packed with.
+struct Packing {
+  PictureQueue& pictures;
+  const PackSettings& settings;
+  Matchers& matchers;
+  bool quiet;  // no line for each picture
+};
+
 // Takes the next picture read, whole or in bands of rows, and packs it into
 // `packed`; `read` says how reading it went.
-Status packNext(PictureQueue& pictures, const PackSettings& settings, Matchers& matchers,
-                PngPicture& picture, PackedPicture& packed, Status& read) {
+Status packNext(Packing& packing, PngPicture& picture, PackedPicture& packed, Status& read) {
   std::shared_ptr<RowStream> rows;
-  read = pictures.next(picture, rows);
+  read = packing.pictures.next(picture, rows);
   if (!read.isOk()) return Status::ok();
-  return rows ? packRows(matchers, *rows, settings, packed, read)
-              : packPicture(matchers, picture, settings, packed);
+  return rows ? packRows(packing.matchers, *rows, packing.settings, packed, read)
+              : packPicture(packing.matchers, picture, packing.settings, packed);
 }
 
 // Packs the next picture, appends its images and says so; false, after
 // saying why, when it could not be read or packed.
-bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings& settings,
-             bool quiet, Matchers& matchers, std::vector<IndexedImage>& images,
+bool packOne(const std::string& path, Packing& packing, std::vector<IndexedImage>& images,
              MatchStatistics& totals, Console& console) {
   PngPicture picture;
   PackedPicture packed;
   Status read;
-  Status status = packNext(pictures, settings, matchers, picture, packed, read);
+  Status status = packNext(packing, picture, packed, read);
   if (!read.isOk()) return failed(read.about(path, "picture", "read"), console);
   if (!status.isOk()) return failed(status.about(path, "", "pack"), console);
   images.insert(images.end(), std::make_move_iterator(packed.images.begin()),
                 std::make_move_iterator(packed.images.end()));
   addStatistics(totals, packed.report.statistics);
-  if (!quiet) console.say(pictureLine(path, picture, packed.report));
+  if (!packing.quiet) console.say(pictureLine(path, picture, packed.report));
   return true;
 }
 
@@ -108,13 +115,13 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
   const PackSettings settings{options.tile, {options.dither, options.transparent}};
   PictureQueue pictures(
       paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); });
+  Packing packing{pictures, settings, matchers, options.quiet};
   Progress progress(console.progressStream(), "packing " + options.output, listed.size());
   for (const ListedImage& image : listed) {
     progress.update(images.size());
     if (image.isEmpty()) {
       images.push_back({image.width, image.height, {}});
-    } else if (!packOne(image.path, pictures, settings, options.quiet, matchers, images, totals,
-                        console)) {
+    } else if (!packOne(image.path, packing, images, totals, console)) {
       return false;
     }
   }
