@@ -99,6 +99,15 @@ Status sizeIndices(IndexedImage& image, std::uint64_t pixels) {
   return status;
 }
 
+// Fills `into` with rows of `length` values, the first at `from`, each
+// `stride` values after the one before.
+template <typename T>
+void copyRows(const T* from, std::size_t stride, std::size_t length, std::span<T> into) {
+  for (std::size_t at = 0; at < into.size(); at += length, from += stride) {
+    std::copy_n(from, length, into.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+}
+
 // The indices of a picture with the sprite palette, kept as they are, rows of
 // one image at a time as a RowMapper maps them: transparent pixels take the
 // transparent index.
@@ -112,10 +121,8 @@ class KeptIndices final : public RowMapper {
 
   Status map(std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
              std::span<std::uint8_t> indices) override {
-    for (std::size_t at = 0; at < indices.size(); at += width_, ++rows_) {
-      const auto row = from_.subspan(std::size_t{rows_} * stride_, width_);
-      std::copy(row.begin(), row.end(), indices.begin() + static_cast<std::ptrdiff_t>(at));
-    }
+    copyRows(from_.subspan(std::size_t{rows_} * stride_).data(), stride_, width_, indices);
+    rows_ += static_cast<std::uint32_t>(indices.size() / width_);
     std::uint64_t transparent = 0;
     for (std::size_t x = 0; x < indices.size(); ++x) {
       if (!isTransparent(&rgba[4 * x])) continue;
@@ -168,15 +175,6 @@ struct PixelRows {
   std::span<const Oklab> lab;
 };
 
-// Fills `into` with rows of `length` values, the first at `from`, each
-// `stride` values after the one before.
-template <typename T>
-void copyRows(const T* from, std::size_t stride, std::size_t length, std::vector<T>& into) {
-  for (std::size_t at = 0; at < into.size(); at += length, from += stride) {
-    std::copy_n(from, length, into.begin() + static_cast<std::ptrdiff_t>(at));
-  }
-}
-
 // One of the two parts a picture is mapped in, each with its own matcher:
 // the images' rows from `begin` to `end`, counted through the images in
 // order (row r of image k is the k × image height + r-th). Each image, or
@@ -188,7 +186,8 @@ class Part {
       : mapping_(mapping), matcher_(matcher), begin_(begin), end_(end) {}
 
   // Maps the part's rows among the band's, which holds whole rows of images
-  // where the picture has more than one.
+  // where the picture has more than one, and takes each image's statistics
+  // after its last row.
   Status map(const RowBand& band) {
     const std::uint32_t height = mapping_.cut.size.height;
     const std::uint32_t columns = mapping_.cut.columns();
@@ -205,6 +204,7 @@ class Part {
         const Rows rows{std::max(own.first, inBand.first), std::min(own.end, inBand.end)};
         if (rows.first >= rows.end) continue;
         if (Status status = mapRows(band, image, rows); !status.isOk()) return status;
+        if (rows.end == own.end) takeStatistics();
       }
     }
     return Status::ok();
@@ -225,7 +225,7 @@ class Part {
   }
 
   // Maps `rows` of `image`, which the band holds, starting its mapper at the
-  // part's first row of it and taking its statistics after the last.
+  // part's first row of it.
   Status mapRows(const RowBand& band, std::uint64_t image, Rows rows) {
     const Cut& cut = mapping_.cut;
     const std::uint32_t width = cut.size.width;
@@ -233,19 +233,15 @@ class Part {
     const std::uint64_t top = image / cut.columns() * cut.size.height;
     const Rows own = rowsOf(image);
     if (rows.first == own.first) {
-      if (Status status = start(x, top + own.first, own); !status.isOk()) return status;
+      if (Status started = start(x, top + own.first, own); !started.isOk()) return started;
     }
     PixelRows pixels;
-    if (Status status = gather(band, {x, top + rows.first - band.first, rows}, pixels);
-        !status.isOk()) {
-      return status;
-    }
-    const std::span<std::uint8_t> indices(mapping_.images[image].indices);
-    Status status = mapper_->map(pixels.rgba, pixels.lab,
-                                 indices.subspan(std::size_t{rows.first} * width,
-                                                 std::size_t{rows.end - rows.first} * width));
-    if (status.isOk() && rows.end == own.end) takeStatistics();
-    return status;
+    Status gathered = gather(band, {x, top + rows.first - band.first, rows}, pixels);
+    if (!gathered.isOk()) return gathered;
+    const std::size_t first = std::size_t{rows.first} * width;
+    const std::size_t count = std::size_t{rows.end - rows.first} * width;
+    return mapper_->map(pixels.rgba, pixels.lab,
+                        std::span(mapping_.images[image].indices).subspan(first, count));
   }
 
   // The pixels of `stretch` with their OKLab values where the band has
@@ -268,8 +264,8 @@ class Part {
       return Status::noMemory("the rows of " + std::to_string(rows * width) +
                               " pixels being mapped need more memory than could be had");
     }
-    copyRows(band.rgba.data() + 4 * first, 4 * stride, 4 * width, rgba_);
-    if (!band.lab.empty()) copyRows(band.lab.data() + first, stride, width, lab_);
+    copyRows(band.rgba.data() + 4 * first, 4 * stride, 4 * width, std::span(rgba_));
+    if (!band.lab.empty()) copyRows(band.lab.data() + first, stride, width, std::span(lab_));
     pixels = {rgba_, lab_};
     return Status::ok();
   }
@@ -355,12 +351,12 @@ class PicturePacker {
   }
 
   // The first transparent pixel without an index, else the first other fault.
-  Status status() const { return transparency_.isOk() ? mapped_ : transparency_; }
+  Status outcome() const { return transparency_.isOk() ? mapped_ : transparency_; }
 
-  // Once every band was taken: status(), and when it is ok, the images and
+  // Once every band was taken: outcome(), and when it is ok, the images and
   // what packing them gave, moved into `packed`.
   Status finish(PackedPicture& packed) {
-    Status status = this->status();
+    Status status = outcome();
     if (!status.isOk()) return status;
     packed.report = {};
     packed.report.images = images_.size();
@@ -464,7 +460,7 @@ Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& setting
     rows.release();
   }
   read = rows.finish();
-  return read.isOk() ? packer.finish(packed) : packer.status();
+  return read.isOk() ? packer.finish(packed) : packer.outcome();
 }
 
 }  // namespace zendrel
