@@ -1,7 +1,11 @@
-// Cutting a picture into images and turning its pixels into palette indices.
+// Cutting a picture into images and turning its pixels into palette indices,
+// a band of rows at a time: a picture read whole is a single band.
 #include "pack/picture_packer.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <thread>
@@ -16,26 +20,47 @@ namespace {
 
 constexpr std::uint32_t kLargestSide = 65535;
 
+// Pictures smaller than this are mapped in one thread, as starting another
+// would cost more than it saves, and read whole before they are packed.
+constexpr std::uint64_t kParallelPixels = std::uint64_t{1} << 18;
+
+// A picture is packed while it is read only where a row of its tiles takes at
+// most this many bytes: the stream's buffers hold bands of whole rows of tiles.
+constexpr std::uint64_t kLargestTileRow = std::uint64_t{1} << 20;
+
 std::string sizeOf(std::uint32_t width, std::uint32_t height) {
   return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The size of each image the picture gives, after checking it can give them.
-Status imageSize(const PngPicture& picture, const PackSettings& settings, TileSize& size) {
-  if (!settings.tile) {
-    if (picture.width > kLargestSide || picture.height > kLargestSide) {
-      return Status::tooLarge("it is " + sizeOf(picture.width, picture.height) +
+// How a picture is cut into images of `size`, left to right, top to bottom;
+// packed whole, it is one image of its own size.
+struct Cut {
+  std::uint32_t width = 0;  // the picture's
+  std::uint32_t height = 0;
+  TileSize size;
+
+  std::uint32_t columns() const { return width / size.width; }
+  std::size_t count() const { return std::size_t{columns()} * (height / size.height); }
+};
+
+// The cut of a picture of `width` × `height` into `tile`s, or whole without,
+// after checking it can be cut so.
+Status cutOf(std::uint32_t width, std::uint32_t height, const std::optional<TileSize>& tile,
+             Cut& cut) {
+  if (!tile) {
+    if (width > kLargestSide || height > kLargestSide) {
+      return Status::tooLarge("it is " + sizeOf(width, height) +
                               " pixels, more than 65535 on a side; cut it into tiles with --tile");
     }
-    size = {static_cast<std::uint16_t>(picture.width), static_cast<std::uint16_t>(picture.height)};
+    cut = {width, height, {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)}};
     return Status::ok();
   }
-  size = *settings.tile;
-  if (picture.width % size.width != 0 || picture.height % size.height != 0) {
-    return Status::unsuitable("it is " + sizeOf(picture.width, picture.height) +
+  if (width % tile->width != 0 || height % tile->height != 0) {
+    return Status::unsuitable("it is " + sizeOf(width, height) +
                               " pixels, not a whole number of tiles of " +
-                              sizeOf(size.width, size.height));
+                              sizeOf(tile->width, tile->height));
   }
+  cut = {width, height, *tile};
   return Status::ok();
 }
 
@@ -50,288 +75,6 @@ Status checkTransparency(std::span<const std::uint8_t> rgba, std::uint32_t width
   return Status::unsuitable(*where + "; give the index such pixels take with --transparent N");
 }
 
-// Copies the tile at column `x`, row `y` (in pixels) of `values`, a picture
-// of `width` pixels of `perPixel` values each, into `tile`.
-template <typename T>
-void cutTile(const T* values, std::uint32_t width, std::uint32_t perPixel, std::uint32_t x,
-             std::uint32_t y, TileSize size, T* tile) {
-  const std::size_t rowValues = std::size_t{size.width} * perPixel;
-  for (std::uint32_t row = 0; row < size.height; ++row) {
-    const std::size_t from = (std::size_t{y + row} * width + x) * perPixel;
-    std::copy_n(values + from, rowValues, tile + row * rowValues);
-  }
-}
-
-// The indices of one tile of a picture with the sprite palette, transparent
-// pixels taking the transparent index.
-void keepIndices(const PngPicture& picture, std::uint32_t x, std::uint32_t y, TileSize size,
-                 const MatchOptions& options, IndexedImage& image, MatchStatistics& statistics) {
-  cutTile(picture.indices.data(), picture.width, 1, x, y, size, image.indices.data());
-  std::uint64_t transparent = 0;
-  for (std::uint32_t row = 0; row < size.height; ++row) {
-    for (std::uint32_t column = 0; column < size.width; ++column) {
-      const std::size_t at = std::size_t{y + row} * picture.width + x + column;
-      if (!isTransparent(&picture.rgba[4 * at])) continue;
-      image.indices[std::size_t{row} * size.width + column] = *options.transparentIndex;
-      ++transparent;
-    }
-  }
-  statistics.transparentPixels += transparent;
-  statistics.opaquePixels += std::uint64_t{size.width} * size.height - transparent;
-}
-
-// Where a tile stands in its picture.
-struct Tile {
-  std::uint32_t x = 0;
-  std::uint32_t y = 0;
-};
-
-// A picture's tiles (or the whole picture, one tile), left to right, top to
-// bottom.
-std::vector<Tile> tilesOf(const PngPicture& picture, TileSize size) {
-  std::vector<Tile> tiles;
-  for (std::uint32_t y = 0; y < picture.height; y += size.height) {
-    for (std::uint32_t x = 0; x < picture.width; x += size.width) tiles.push_back({x, y});
-  }
-  return tiles;
-}
-
-// Maps tiles [first, end) of the picture, each on its own, into `images`.
-Status mapTiles(PaletteMatcher& matcher, const PngPicture& picture, TileSize size,
-                const MatchOptions& options, std::span<const Tile> tiles,
-                std::span<IndexedImage> images, MatchStatistics& total) {
-  std::vector<std::uint8_t> rgba(std::size_t{4} * size.width * size.height);
-  Status status;
-  for (std::size_t k = 0; status.isOk() && k < tiles.size(); ++k) {
-    cutTile(picture.rgba.data(), picture.width, 4, tiles[k].x, tiles[k].y, size, rgba.data());
-    MatchStatistics statistics;
-    status = mapToPalette(matcher, {rgba, size.width, size.height}, options, images[k].indices,
-                          statistics);
-    addStatistics(total, statistics);
-  }
-  return status;
-}
-
-// Maps rows [first, first + rows) of the whole picture into `indices`.
-Status mapRows(PaletteMatcher& matcher, const PngPicture& picture, std::uint32_t first,
-               std::uint32_t rows, const MatchOptions& options, std::span<std::uint8_t> indices,
-               MatchStatistics& statistics) {
-  const std::size_t from = std::size_t{4} * picture.width * first;
-  const RgbaPicture band{
-      std::span(picture.rgba).subspan(from, std::size_t{4} * picture.width * rows), picture.width,
-      rows};
-  return mapToPalette(matcher, band, options, indices, statistics);
-}
-
-// Pictures smaller than this are mapped in one thread: starting another would
-// cost more than it saves.
-constexpr std::uint64_t kParallelPixels = std::uint64_t{1} << 18;
-
-// A picture is packed while it is read only where a row of its tiles takes at
-// most this many bytes: the stream's buffers hold bands of whole rows of tiles.
-constexpr std::uint64_t kLargestTileRow = std::uint64_t{1} << 20;
-
-// Runs `half(matcher, part)` for parts 0 and 1, at once where there are two
-// matchers and `pixels` are many, and merges their statistics in that order.
-template <typename Half>
-Status inHalves(Matchers& matchers, std::uint64_t pixels, MatchStatistics& statistics, Half half) {
-  MatchStatistics parts[2];
-  Status status[2];
-  if (matchers.size() > 1 && pixels >= kParallelPixels) {
-    PaletteMatcher& other = *matchers.back();
-    inParallel([&] { status[0] = half(*matchers[0], 0, parts[0]); },
-               [&] { status[1] = half(other, 1, parts[1]); });
-  } else {
-    status[0] = half(*matchers[0], 0, parts[0]);
-    if (status[0].isOk()) status[1] = half(*matchers[0], 1, parts[1]);
-  }
-  addStatistics(statistics, parts[0]);
-  addStatistics(statistics, parts[1]);
-  return status[0].isOk() ? status[1] : status[0];
-}
-
-// Maps the picture's tiles, half of them on each matcher.
-Status mapAllTiles(Matchers& matchers, const PngPicture& picture, TileSize size,
-                   const MatchOptions& options, std::vector<IndexedImage>& images,
-                   MatchStatistics& statistics) {
-  const std::vector<Tile> tiles = tilesOf(picture, size);
-  const std::size_t middle = tiles.size() / 2;
-  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
-  return inHalves(
-      matchers, pixels, statistics, [&](PaletteMatcher& matcher, int part, auto& stats) {
-        const std::size_t first = part == 0 ? 0 : middle;
-        const std::size_t count = part == 0 ? middle : tiles.size() - middle;
-        return mapTiles(matcher, picture, size, options, std::span(tiles).subspan(first, count),
-                        std::span(images).subspan(first, count), stats);
-      });
-}
-
-// The first row of the second of the two bands a whole picture is mapped in:
-// a multiple of 8 rows, so that the ordered dither's pattern goes on unbroken;
-// error diffusion runs through the whole picture.
-std::uint32_t middleRow(const MatchOptions& options, std::uint32_t height) {
-  return options.dither == Dither::FloydSteinberg ? height : height / 2 / 8 * 8;
-}
-
-// Sizes `image`'s indices for its `pixels`, on huge pages where it can, which
-// fault in far fewer times.
-Status sizeIndices(IndexedImage& image, std::uint64_t pixels) {
-  Status status = reserveRoom(image.indices, pixels, [&] {
-    return "the indices of " + std::to_string(pixels) + " pixels";
-  });
-  if (!status.isOk()) return status;
-  adviseHugePages(image.indices.data(), image.indices.capacity());
-  image.indices.resize(pixels);
-  return status;
-}
-
-// Maps the whole picture as one image: in two bands of rows, one on each
-// matcher.
-Status mapWhole(Matchers& matchers, const PngPicture& picture, const MatchOptions& options,
-                IndexedImage& image, MatchStatistics& statistics) {
-  const std::uint32_t middle = middleRow(options, picture.height);
-  const std::uint64_t pixels = std::uint64_t{picture.width} * picture.height;
-  Status status = sizeIndices(image, pixels);
-  if (!status.isOk()) return status;
-  return inHalves(matchers, pixels, statistics,
-                  [&](PaletteMatcher& matcher, int part, auto& stats) {
-                    const std::uint32_t first = part == 0 ? 0 : middle;
-                    const std::uint32_t rows = part == 0 ? middle : picture.height - middle;
-                    const std::span<std::uint8_t> indices(image.indices);
-                    const std::size_t from = std::size_t{first} * picture.width;
-                    const auto band = indices.subspan(from, std::size_t{rows} * picture.width);
-                    return rows == 0 ? Status::ok()
-                                     : mapRows(matcher, picture, first, rows, options, band, stats);
-                  });
-}
-
-// Maps a picture's bands of rows as they come, with one mapper for the rows
-// above the middle row and one for the rest, as mapWhole maps them.
-class BandMapper {
- public:
-  BandMapper(std::uint32_t width, std::uint32_t height, std::uint32_t middle)
-      : width_(width), height_(height), middle_(middle) {}
-
-  // Makes the mappers, which map into `indices`, one a pixel.
-  Status start(PaletteMatcher& matcher, const MatchOptions& options,
-               std::span<std::uint8_t> indices) {
-    indices_ = indices;
-    Status status = RowMapper::create(matcher, width_, middle_, options, parts_[0]);
-    if (status.isOk())
-      status = RowMapper::create(matcher, width_, height_ - middle_, options, parts_[1]);
-    return status;
-  }
-
-  // Maps the band's rows, each with the mapper of its part.
-  Status map(const RowBand& band) {
-    Status status;
-    for (std::uint32_t row = band.first; status.isOk() && row < band.first + band.rows;) {
-      const bool upper = row < middle_;
-      const std::uint32_t end = std::min(band.first + band.rows, upper ? middle_ : height_);
-      const std::size_t pixels = std::size_t{width_} * (end - row);
-      const std::size_t first = std::size_t{width_} * (row - band.first);
-      status =
-          parts_[upper ? 0 : 1]->map(band.rgba.subspan(4 * first, 4 * pixels),
-                                     band.lab.empty() ? band.lab : band.lab.subspan(first, pixels),
-                                     indices_.subspan(std::size_t{width_} * row, pixels));
-      row = end;
-    }
-    return status;
-  }
-
-  // Both parts' statistics, added into `statistics` in order.
-  void addTo(MatchStatistics& statistics) const {
-    for (const auto& part : parts_) addStatistics(statistics, part->statistics());
-  }
-
- private:
-  std::uint32_t width_;
-  std::uint32_t height_;
-  std::uint32_t middle_;
-  std::span<std::uint8_t> indices_;
-  std::unique_ptr<RowMapper> parts_[2];
-};
-
-// Maps a picture's tiles as their bands of rows come, each band whole rows of
-// tiles: tile k into images[k], its statistics into the first part's while k
-// is in the first half, as mapAllTiles maps them.
-class TileMapper {
- public:
-  TileMapper(PaletteMatcher& matcher, const RowStream& rows, TileSize size,
-             const MatchOptions& options, std::vector<IndexedImage>& images)
-      : matcher_(matcher),
-        width_(rows.width()),
-        size_(size),
-        options_(options),
-        images_(images),
-        rgba_(std::size_t{4} * size.width * size.height),
-        lab_(std::size_t{size.width} * size.height) {
-    images_.assign(std::size_t{rows.width() / size.width} * (rows.height() / size.height),
-                   IndexedImage{size.width, size.height, {}});
-  }
-
-  // Maps the band's tiles, left to right, top to bottom.
-  Status map(const RowBand& band) {
-    Status status;
-    for (std::uint32_t y = 0; status.isOk() && y < band.rows; y += size_.height) {
-      for (std::uint32_t x = 0; status.isOk() && x < width_; x += size_.width)
-        status = mapTile(band, x, y);
-    }
-    return status;
-  }
-
-  // Both parts' statistics, added into `statistics` in order.
-  void addTo(MatchStatistics& statistics) const {
-    addStatistics(statistics, parts_[0]);
-    addStatistics(statistics, parts_[1]);
-  }
-
- private:
-  Status mapTile(const RowBand& band, std::uint32_t x, std::uint32_t y) {
-    cutTile(band.rgba.data(), width_, 4, x, y, size_, rgba_.data());
-    RgbaPicture tile{rgba_, size_.width, size_.height};
-    if (!band.lab.empty()) {
-      cutTile(band.lab.data(), width_, 1, x, y, size_, lab_.data());
-      tile.lab = lab_;
-    }
-    MatchStatistics statistics;
-    Status status = mapToPalette(matcher_, tile, options_, images_[next_].indices, statistics);
-    addStatistics(parts_[next_ < images_.size() / 2 ? 0 : 1], statistics);
-    ++next_;
-    return status;
-  }
-
-  PaletteMatcher& matcher_;
-  std::uint32_t width_;
-  TileSize size_;
-  MatchOptions options_;
-  std::vector<IndexedImage>& images_;
-  std::vector<std::uint8_t> rgba_;
-  std::vector<Oklab> lab_;
-  std::size_t next_ = 0;  // the tile mapped next
-  MatchStatistics parts_[2];
-};
-
-// Takes every band of `rows`, mapping each with `mapper` while `status` and
-// all before are ok; `read` says how reading ended. The first transparent
-// pixel (where `asked` gives no index for it) comes before any other failure,
-// as in packPicture.
-template <typename Mapper>
-Status mapBands(RowStream& rows, const MatchOptions& asked, Mapper& mapper, Status status,
-                Status& read) {
-  Status transparency;
-  RowBand band;
-  while (rows.next(band)) {
-    if (transparency.isOk()) {
-      transparency = checkTransparency(band.rgba, rows.width(), band.first, asked);
-    }
-    if (status.isOk() && transparency.isOk()) status = mapper.map(band);
-    rows.release();
-  }
-  read = rows.finish();
-  return transparency.isOk() ? status : transparency;
-}
-
 // The options pictures are mapped with once none of their pixels is known to
 // be transparent without an index for it.
 MatchOptions mappingOptions(const MatchOptions& asked) {
@@ -340,30 +83,310 @@ MatchOptions mappingOptions(const MatchOptions& asked) {
   return options;
 }
 
-// Maps a picture that comes in bands of rows as one image, into `packed`.
-Status mapWholeRows(PaletteMatcher& matcher, RowStream& rows, const MatchOptions& asked,
-                    std::vector<IndexedImage>& packed, MatchStatistics& statistics, Status& read) {
-  const MatchOptions options = mappingOptions(asked);
-  packed.push_back(
-      {static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(rows.height()), {}});
-  BandMapper mapper(rows.width(), rows.height(), middleRow(options, rows.height()));
-  Status status = sizeIndices(packed[0], std::uint64_t{rows.width()} * rows.height());
-  if (status.isOk()) status = mapper.start(matcher, options, packed[0].indices);
-  status = mapBands(rows, asked, mapper, status, read);
-  if (status.isOk()) mapper.addTo(statistics);
+// Images of fewer indices than this cannot fill a huge page (2 MiB on most
+// machines).
+constexpr std::uint64_t kHugePage = std::uint64_t{2} << 20;
+
+// Sizes `image`'s indices for its `pixels`, on huge pages where it can, which
+// fault in far fewer times.
+Status sizeIndices(IndexedImage& image, std::uint64_t pixels) {
+  Status status = reserveRoom(image.indices, pixels, [&] {
+    return "the indices of " + std::to_string(pixels) + " pixels";
+  });
+  if (!status.isOk()) return status;
+  if (pixels >= kHugePage) adviseHugePages(image.indices.data(), image.indices.capacity());
+  image.indices.resize(pixels);
   return status;
 }
 
-// Maps a picture that comes in bands of whole rows of tiles, one image a
-// tile, into `packed`.
-Status mapTileRows(PaletteMatcher& matcher, RowStream& rows, TileSize size,
-                   const MatchOptions& asked, std::vector<IndexedImage>& packed,
-                   MatchStatistics& statistics, Status& read) {
-  TileMapper mapper(matcher, rows, size, mappingOptions(asked), packed);
-  Status status = mapBands(rows, asked, mapper, Status::ok(), read);
-  mapper.addTo(statistics);
-  return status;
+// Fills `into` with rows of `length` values, the first at `from`, each
+// `stride` values after the one before.
+template <typename T>
+void copyRows(const T* from, std::size_t stride, std::size_t length, std::span<T> into) {
+  for (std::size_t at = 0; at < into.size(); at += length, from += stride) {
+    std::copy_n(from, length, into.begin() + static_cast<std::ptrdiff_t>(at));
+  }
 }
+
+// The indices of a picture with the sprite palette, kept as they are, rows of
+// one image at a time as a RowMapper maps them: transparent pixels take the
+// transparent index.
+class KeptIndices final : public RowMapper {
+ public:
+  // For an image `width` indices wide whose first row begins `from`, in a
+  // picture `stride` indices wide.
+  KeptIndices(std::span<const std::uint8_t> from, std::uint32_t stride, std::uint32_t width,
+              std::uint8_t transparentIndex)
+      : from_(from), stride_(stride), width_(width), transparentIndex_(transparentIndex) {}
+
+  Status map(std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
+             std::span<std::uint8_t> indices) override {
+    copyRows(from_.subspan(std::size_t{rows_} * stride_).data(), stride_, width_, indices);
+    rows_ += static_cast<std::uint32_t>(indices.size() / width_);
+    std::uint64_t transparent = 0;
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+      if (!isTransparent(&rgba[4 * x])) continue;
+      indices[x] = transparentIndex_;
+      ++transparent;
+    }
+    statistics_.transparentPixels += transparent;
+    statistics_.opaquePixels += indices.size() - transparent;
+    return Status::ok();
+  }
+
+  MatchStatistics statistics() const override { return statistics_; }
+
+ private:
+  std::span<const std::uint8_t> from_;
+  std::uint32_t stride_;
+  std::uint32_t width_;
+  std::uint8_t transparentIndex_;
+  std::uint32_t rows_ = 0;  // rows kept so far
+  MatchStatistics statistics_;
+};
+
+// What the parts of a picture map with and into: its cut; the options, with
+// an index for transparent pixels; its own indices where they are kept, else
+// nothing; and its images, sized.
+struct Mapping {
+  Cut cut;
+  MatchOptions options;
+  std::span<const std::uint8_t> kept;
+  std::span<IndexedImage> images;
+};
+
+// Rows [first, end) of an image.
+struct Rows {
+  std::uint32_t first = 0;
+  std::uint32_t end = 0;
+};
+
+// Rows of an image in a band: the image's column `x`, and its row
+// `rows.first` the band's `row`-th.
+struct Stretch {
+  std::uint32_t x = 0;
+  std::uint64_t row = 0;
+  Rows rows;
+};
+
+// Rows of pixels, 4 bytes each, and their OKLab values or nothing.
+struct PixelRows {
+  std::span<const std::uint8_t> rgba;
+  std::span<const Oklab> lab;
+};
+
+// One of the two parts a picture is mapped in, each with its own matcher:
+// the images' rows from `begin` to `end`, counted through the images in
+// order (row r of image k is the k × image height + r-th). Each image, or
+// the part's share of it, is mapped by a mapper of its own from its first
+// row to its last, whatever bands the rows come in.
+class Part {
+ public:
+  Part(const Mapping& mapping, PaletteMatcher& matcher, std::uint64_t begin, std::uint64_t end)
+      : mapping_(mapping), matcher_(matcher), begin_(begin), end_(end) {}
+
+  // Maps the part's rows among the band's, which holds whole rows of images
+  // where the picture has more than one, and takes each image's statistics
+  // after its last row.
+  Status map(const RowBand& band) {
+    const std::uint32_t height = mapping_.cut.size.height;
+    const std::uint32_t columns = mapping_.cut.columns();
+    const std::uint64_t bandEnd = std::uint64_t{band.first} + band.rows;
+    const std::uint64_t endImage = (end_ + height - 1) / height;
+    for (std::uint64_t top = std::uint64_t{band.first} / height * height; top < bandEnd;
+         top += height) {
+      const Rows inBand{static_cast<std::uint32_t>(std::max<std::uint64_t>(band.first, top) - top),
+                        static_cast<std::uint32_t>(std::min(bandEnd, top + height) - top)};
+      const std::uint64_t rowStart = top / height * columns;
+      const std::uint64_t last = std::min(rowStart + columns, endImage);
+      for (std::uint64_t image = std::max(rowStart, begin_ / height); image < last; ++image) {
+        const Rows own = rowsOf(image);
+        const Rows rows{std::max(own.first, inBand.first), std::min(own.end, inBand.end)};
+        if (rows.first >= rows.end) continue;
+        if (Status status = mapRows(band, image, rows); !status.isOk()) return status;
+        if (rows.end == own.end) takeStatistics();
+      }
+    }
+    return Status::ok();
+  }
+
+  // The statistics of the images mapped so far, added up; in a picture of
+  // one image, those of the part's share of it.
+  const MatchStatistics& statistics() const { return statistics_; }
+
+ private:
+  // The rows of `image` that are the part's.
+  Rows rowsOf(std::uint64_t image) const {
+    const std::uint64_t top = image * mapping_.cut.size.height;
+    const auto within = [&](std::uint64_t row) {
+      return static_cast<std::uint32_t>(std::clamp(row, top, top + mapping_.cut.size.height) - top);
+    };
+    return {within(begin_), within(end_)};
+  }
+
+  // Maps `rows` of `image`, which the band holds, starting its mapper at the
+  // part's first row of it.
+  Status mapRows(const RowBand& band, std::uint64_t image, Rows rows) {
+    const Cut& cut = mapping_.cut;
+    const std::uint32_t width = cut.size.width;
+    const std::uint32_t x = static_cast<std::uint32_t>(image % cut.columns()) * width;
+    const std::uint64_t top = image / cut.columns() * cut.size.height;
+    const Rows own = rowsOf(image);
+    if (rows.first == own.first) {
+      if (Status started = start(x, top + own.first, own); !started.isOk()) return started;
+    }
+    PixelRows pixels;
+    Status gathered = gather(band, {x, top + rows.first - band.first, rows}, pixels);
+    if (!gathered.isOk()) return gathered;
+    const std::size_t first = std::size_t{rows.first} * width;
+    const std::size_t count = std::size_t{rows.end - rows.first} * width;
+    return mapper_->map(pixels.rgba, pixels.lab,
+                        std::span(mapping_.images[image].indices).subspan(first, count));
+  }
+
+  // The pixels of `stretch` with their OKLab values where the band has
+  // them: the band's own where images are as wide as the picture, else
+  // copied out of it.
+  Status gather(const RowBand& band, const Stretch& stretch, PixelRows& pixels) {
+    const std::size_t width = mapping_.cut.size.width;
+    const std::size_t stride = mapping_.cut.width;
+    const std::size_t rows = stretch.rows.end - stretch.rows.first;
+    const std::size_t first = stretch.row * stride + stretch.x;
+    if (width == stride) {
+      pixels = {band.rgba.subspan(4 * first, 4 * rows * width),
+                band.lab.empty() ? band.lab : band.lab.subspan(first, rows * width)};
+      return Status::ok();
+    }
+    try {
+      rgba_.resize(4 * rows * width);
+      lab_.resize(band.lab.empty() ? 0 : rows * width);
+    } catch (const std::bad_alloc&) {
+      return Status::noMemory("the rows of " + std::to_string(rows * width) +
+                              " pixels being mapped need more memory than could be had");
+    }
+    copyRows(band.rgba.data() + 4 * first, 4 * stride, 4 * width, std::span(rgba_));
+    if (!band.lab.empty()) copyRows(band.lab.data() + first, stride, width, std::span(lab_));
+    pixels = {rgba_, lab_};
+    return Status::ok();
+  }
+
+  // Starts the mapper of the part's `own` rows of an image, the first at
+  // column `x`, row `y` of the picture.
+  Status start(std::uint32_t x, std::uint64_t y, Rows own) {
+    const Cut& cut = mapping_.cut;
+    if (mapping_.kept.empty()) {
+      return RowMapper::create(matcher_, cut.size.width, own.end - own.first, mapping_.options,
+                               mapper_);
+    }
+    mapper_ = std::make_unique<KeptIndices>(mapping_.kept.subspan(y * cut.width + x), cut.width,
+                                            cut.size.width, *mapping_.options.transparentIndex);
+    return Status::ok();
+  }
+
+  // Takes the statistics of the image mapped: added to those before it, or
+  // in a picture of one image, the part's own.
+  void takeStatistics() {
+    if (mapping_.cut.count() > 1) {
+      addStatistics(statistics_, mapper_->statistics());
+    } else {
+      statistics_ = mapper_->statistics();
+    }
+    mapper_.reset();
+  }
+
+  const Mapping& mapping_;
+  PaletteMatcher& matcher_;
+  std::uint64_t begin_;
+  std::uint64_t end_;
+  std::unique_ptr<RowMapper> mapper_;  // of the image being mapped
+  MatchStatistics statistics_;
+  std::vector<std::uint8_t> rgba_;  // rows copied out of a band
+  std::vector<Oklab> lab_;
+};
+
+// Where the second of a picture's two parts begins (see Part): in a picture
+// of many images, at its middle image; in one of one image, at its middle
+// row, a multiple of 8 rows so that the ordered dither's pattern goes on
+// unbroken, but error diffusion runs through the whole image.
+std::uint64_t middleOf(const Cut& cut, Dither dither) {
+  const std::uint32_t height = cut.size.height;
+  if (cut.count() > 1) return cut.count() / 2 * std::uint64_t{height};
+  return dither == Dither::FloydSteinberg ? height : height / 2 / 8 * 8;
+}
+
+// Packs a picture a band of rows at a time, top to bottom, in its two parts:
+// at once where it has two matchers, one after the other with one. Neither
+// the images nor their statistics depend on the bands or the matchers.
+class PicturePacker {
+ public:
+  // For a picture cut as `cut`, mapped as `asked` says, or keeping `kept`,
+  // its own indices, where they are given.
+  PicturePacker(const Cut& cut, const MatchOptions& asked, std::span<const std::uint8_t> kept,
+                std::span<const std::unique_ptr<PaletteMatcher>> matchers)
+      : asked_(asked),
+        images_(cut.count(), IndexedImage{cut.size.width, cut.size.height, {}}),
+        mapping_{cut, mappingOptions(asked), kept, images_},
+        parts_{Part(mapping_, *matchers.front(), 0, middleOf(cut, asked.dither)),
+               Part(mapping_, *matchers.back(), middleOf(cut, asked.dither),
+                    cut.count() * std::uint64_t{cut.size.height})},
+        parallel_(matchers.size() > 1) {
+    const std::uint64_t pixels = std::uint64_t{cut.size.width} * cut.size.height;
+    for (IndexedImage& image : images_) {
+      Status status = sizeIndices(image, pixels);
+      if (status.isOk()) continue;
+      mapped_ = std::move(status);
+      break;
+    }
+  }
+  PicturePacker(const PicturePacker&) = delete;
+  PicturePacker& operator=(const PicturePacker&) = delete;
+
+  // Checks the picture's next band for transparent pixels without an index,
+  // and maps it while all is well.
+  void take(const RowBand& band) {
+    if (transparency_.isOk()) {
+      transparency_ = checkTransparency(band.rgba, mapping_.cut.width, band.first, asked_);
+    }
+    if (transparency_.isOk() && mapped_.isOk()) mapped_ = mapParts(band);
+  }
+
+  // The first transparent pixel without an index, else the first other fault.
+  Status outcome() const { return transparency_.isOk() ? mapped_ : transparency_; }
+
+  // Once every band was taken: outcome(), and when it is ok, the images and
+  // what packing them gave, moved into `packed`.
+  Status finish(PackedPicture& packed) {
+    Status status = outcome();
+    if (!status.isOk()) return status;
+    packed.report = {};
+    packed.report.images = images_.size();
+    packed.report.paletteKept = !mapping_.kept.empty();
+    for (const Part& part : parts_) addStatistics(packed.report.statistics, part.statistics());
+    packed.images = std::move(images_);
+    return status;
+  }
+
+ private:
+  Status mapParts(const RowBand& band) {
+    std::array<Status, 2> status;
+    if (parallel_) {
+      inParallel([&] { status[0] = parts_[0].map(band); },
+                 [&] { status[1] = parts_[1].map(band); });
+    } else {
+      status[0] = parts_[0].map(band);
+      if (status[0].isOk()) status[1] = parts_[1].map(band);
+    }
+    return status[0].isOk() ? status[1] : status[0];
+  }
+
+  MatchOptions asked_;
+  std::vector<IndexedImage> images_;
+  Mapping mapping_;
+  std::array<Part, 2> parts_;
+  bool parallel_;
+  Status transparency_;
+  Status mapped_;
+};
 
 }  // namespace
 
@@ -397,64 +420,47 @@ Status makeMatchers(Matchers& matchers) {
 }
 
 Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
-                   std::vector<IndexedImage>& images, PictureReport& report) {
-  TileSize size;
-  Status status = imageSize(picture, settings, size);
-  if (status.isOk()) status = checkTransparency(picture.rgba, picture.width, 0, settings.match);
+                   PackedPicture& packed) {
+  Cut cut;
+  Status status = cutOf(picture.width, picture.height, settings.tile, cut);
   if (!status.isOk()) return status;
-  const MatchOptions options = mappingOptions(settings.match);  // checked: none is transparent
-  report = {};
-  report.paletteKept = hasSpritePalette(picture);
-  const std::vector<Tile> tiles = tilesOf(picture, size);
-  std::vector<IndexedImage> packed(tiles.size(), IndexedImage{size.width, size.height, {}});
-  if (report.paletteKept) {
-    for (std::size_t k = 0; k < tiles.size(); ++k) {
-      packed[k].indices.resize(std::size_t{size.width} * size.height);
-      keepIndices(picture, tiles[k].x, tiles[k].y, size, options, packed[k], report.statistics);
-    }
-  } else if (tiles.size() > 1) {
-    status = mapAllTiles(matchers, picture, size, options, packed, report.statistics);
-  } else {
-    status = mapWhole(matchers, picture, options, packed[0], report.statistics);
-  }
-  if (!status.isOk()) return status;
-  report.images = packed.size();
-  images.insert(images.end(), std::make_move_iterator(packed.begin()),
-                std::make_move_iterator(packed.end()));
-  return Status::ok();
+  const bool large = std::uint64_t{picture.width} * picture.height >= kParallelPixels;
+  PicturePacker packer(
+      cut, settings.match,
+      hasSpritePalette(picture) ? std::span(picture.indices) : std::span<const std::uint8_t>(),
+      std::span(matchers).first(large ? matchers.size() : 1));
+  packer.take({picture.rgba, {}, 0, picture.height});
+  return packer.finish(packed);
 }
 
 std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSettings& settings) {
-  const std::uint64_t pixels = std::uint64_t{header.width} * header.height;
-  if (header.indexed || header.interlaced || pixels < kParallelPixels) return std::nullopt;
-  const bool withLab = settings.match.dither != Dither::None;
-  if (!settings.tile) {
-    if (header.width > kLargestSide || header.height > kLargestSide) return std::nullopt;
-    return BandShape{1, withLab};
-  }
-  const TileSize size = *settings.tile;
-  if (header.width % size.width != 0 || header.height % size.height != 0 ||
-      std::uint64_t{4} * header.width * size.height > kLargestTileRow) {
+  Cut cut;
+  if (header.indexed || header.interlaced ||
+      std::uint64_t{header.width} * header.height < kParallelPixels ||
+      !cutOf(header.width, header.height, settings.tile, cut).isOk()) {
     return std::nullopt;
   }
-  return BandShape{size.height, withLab};
+  const std::uint32_t rows = settings.tile ? cut.size.height : 1;
+  if (std::uint64_t{4} * header.width * rows > kLargestTileRow) return std::nullopt;
+  return BandShape{rows, settings.match.dither != Dither::None};
 }
 
-Status packRows(const Matchers& matchers, RowStream& rows, const PackSettings& settings,
-                std::vector<IndexedImage>& images, PictureReport& report, Status& read) {
-  std::vector<IndexedImage> packed;
-  MatchStatistics statistics;
-  Status status = settings.tile
-                      ? mapTileRows(*matchers[0], rows, *settings.tile, settings.match, packed,
-                                    statistics, read)
-                      : mapWholeRows(*matchers[0], rows, settings.match, packed, statistics, read);
-  if (!read.isOk() || !status.isOk()) return status;
-  report = {};
-  report.images = packed.size();
-  report.statistics = statistics;
-  images.insert(images.end(), std::make_move_iterator(packed.begin()),
-                std::make_move_iterator(packed.end()));
-  return Status::ok();
+Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
+                PackedPicture& packed, Status& read) {
+  Cut cut;
+  Status status = cutOf(rows.width(), rows.height(), settings.tile, cut);
+  if (!status.isOk()) {
+    read = rows.finish();
+    return status;
+  }
+  PicturePacker packer(cut, settings.match, {}, std::span(matchers).first(1));
+  RowBand band;
+  while (rows.next(band)) {
+    packer.take(band);
+    rows.release();
+  }
+  read = rows.finish();
+  return read.isOk() ? packer.finish(packed) : packer.outcome();
 }
 
 }  // namespace zendrel

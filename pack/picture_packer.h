@@ -1,8 +1,10 @@
-// Turning one decoded PNG picture into sprite file images: the whole picture
-// as one image, or cut into tiles, each pixel a palette index.
+// Turning one PNG picture, decoded whole or while its rows are read, into
+// sprite file images: the whole picture as one image, or cut into tiles, each
+// pixel a palette index.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,20 +44,26 @@ Status makeMatchers(Matchers& matchers);
 // its indices can be kept as they are.
 bool hasSpritePalette(const PngPicture& picture);
 
-// Appends the images of `picture` to `images`: the whole picture, or its
+// A picture's images, in order, and what packing it gave.
+struct PackedPicture {
+  std::vector<IndexedImage> images;
+  PictureReport report;
+};
+
+// Packs `picture` into `packed`: the whole picture as one image, or its
 // tiles left to right, top to bottom. A palette picture with the sprite
 // palette keeps its indices; any other is mapped with `matchers` as
 // `settings` say, each tile on its own. The result does not depend on the
-// number of matchers. Pixels with alpha below 128 take
-// the transparent index. Fills `report`. Errors, with nothing appended and a
-// detail that does not name the file:
+// number of matchers. Pixels with alpha below 128 take the transparent index.
+// Errors, with `packed` left as it was and a detail that does not name the
+// file:
 // - TooLarge: without tiles, a side over 65535 pixels;
 // - Unsuitable: a size that is not a whole number of tiles, or a transparent
 //   pixel without a transparent index (the detail names the first, by column
 //   and row from 0);
 // - NoMemory: the indices cannot be had.
 Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSettings& settings,
-                   std::vector<IndexedImage>& images, PictureReport& report);
+                   PackedPicture& packed);
 
 // How a picture whose header is `header` comes to packRows, packed while it
 // is read; nothing when it is read whole first. A large picture neither
@@ -68,9 +76,9 @@ std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSett
 // Packs the picture whose rows come through `rows` exactly as packPicture packs
 // it whole, mapping each band as it comes with the first matcher, and takes
 // every band: `read` says how reading the picture ended. Errors as
-// packPicture's; when reading failed, nothing is appended either.
-Status packRows(const Matchers& matchers, RowStream& rows, const PackSettings& settings,
-                std::vector<IndexedImage>& images, PictureReport& report, Status& read);
+// packPicture's; when reading failed, `packed` is left as it was either.
+Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
+                PackedPicture& packed, Status& read);
 
 // Adds the statistics of `more` pixels into `into`.
 void addStatistics(MatchStatistics& into, const MatchStatistics& more);

@@ -2,6 +2,7 @@
 // pictures to the palette and write the sprite file.
 #include "pack/run.h"
 
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -72,36 +73,43 @@ bool refuseOwnInput(const PackOptions& options, const std::vector<ListedImage>& 
   return true;
 }
 
-// Takes the next picture read, whole or in bands of rows, and appends its
-// images; `read` says how reading it went.
-Status packNext(PictureQueue& pictures, const PackSettings& settings, Matchers& matchers,
-                std::vector<IndexedImage>& images, PngPicture& picture, PictureReport& report,
-                Status& read) {
+// The pictures as they are read, and what they are packed with.
+struct Packing {
+  PictureQueue& pictures;
+  const PackSettings& settings;
+  Matchers& matchers;
+  bool quiet;  // no line for each picture
+};
+
+// Takes the next picture read, whole or in bands of rows, and packs it into
+// `packed`; `read` says how reading it went.
+Status packNext(Packing& packing, PngPicture& picture, PackedPicture& packed, Status& read) {
   std::shared_ptr<RowStream> rows;
-  read = pictures.next(picture, rows);
+  read = packing.pictures.next(picture, rows);
   if (!read.isOk()) return Status::ok();
-  return rows ? packRows(matchers, *rows, settings, images, report, read)
-              : packPicture(matchers, picture, settings, images, report);
+  return rows ? packRows(packing.matchers, *rows, packing.settings, packed, read)
+              : packPicture(packing.matchers, picture, packing.settings, packed);
 }
 
-// Packs the next picture and says so; false, after saying why, when it could
-// not be read or packed.
-bool packOne(const std::string& path, PictureQueue& pictures, const PackSettings& settings,
-             bool quiet, Matchers& matchers, std::vector<IndexedImage>& images,
+// Packs the next picture, appends its images and says so; false, after
+// saying why, when it could not be read or packed.
+bool packOne(const std::string& path, Packing& packing, std::vector<IndexedImage>& images,
              MatchStatistics& totals, Console& console) {
   PngPicture picture;
-  PictureReport report;
+  PackedPicture packed;
   Status read;
-  Status packed = packNext(pictures, settings, matchers, images, picture, report, read);
+  Status status = packNext(packing, picture, packed, read);
   if (!read.isOk()) return failed(read.about(path, "picture", "read"), console);
-  if (!packed.isOk()) {
+  if (!status.isOk()) {
     // "Picture too large: <path>: ..." when it cannot be one image; "Could
     // not pack <path>: ..." when it does not suit the options.
-    const bool tooLarge = packed.code() == Status::Code::TooLarge;
-    return failed(packed.about(path, tooLarge ? "picture" : "", "pack"), console);
+    const bool tooLarge = status.code() == Status::Code::TooLarge;
+    return failed(status.about(path, tooLarge ? "picture" : "", "pack"), console);
   }
-  addStatistics(totals, report.statistics);
-  if (!quiet) console.say(pictureLine(path, picture, report));
+  images.insert(images.end(), std::make_move_iterator(packed.images.begin()),
+                std::make_move_iterator(packed.images.end()));
+  addStatistics(totals, packed.report.statistics);
+  if (!packing.quiet) console.say(pictureLine(path, picture, packed.report));
   return true;
 }
 
@@ -120,13 +128,13 @@ bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
   PictureQueue pictures(
       paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); },
       fileSystem);
+  Packing packing{pictures, settings, matchers, options.quiet};
   Progress progress(console.progressStream(), "packing " + options.output, listed.size());
   for (const ListedImage& image : listed) {
     progress.update(images.size());
     if (image.isEmpty()) {
       images.push_back({image.width, image.height, {}});
-    } else if (!packOne(image.path, pictures, settings, options.quiet, matchers, images, totals,
-                        console)) {
+    } else if (!packOne(image.path, packing, images, totals, console)) {
       return false;
     }
   }
