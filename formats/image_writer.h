@@ -8,6 +8,7 @@
 #include "colour/pixel_format.h"
 #include "formats/image_header.h"
 #include "formats/pixel_list.h"
+#include "formats/sprite_writer.h"
 #include "io/byte_sink.h"
 
 namespace zendrel {
@@ -26,5 +27,10 @@ Status planImageHeaders(const std::vector<ImageHeader>& spriteHeaders,
 // nothing more is written.
 Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
                       const PixelList& pixels, PixelFormat format);
+
+// The same for images held as palette indices: each becomes its pixel value
+// in `format` on the way, a block at a time, with no pixel list in memory.
+Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
+                      const std::vector<IndexedImage>& images, PixelFormat format);
 
 }  // namespace zendrel

@@ -185,7 +185,13 @@ Status OutputFile::settleOwnerAndMode() {
 }
 
 Status OutputFile::commit(Last last) {
-  const InterruptsHeld held;                   // renamed and complete, or removed: never half of it
+  const InterruptsHeld held;  // renamed and complete, or removed: never half of it
+  const Status status = finish();
+  return status.isOk() ? place(last) : status;
+}
+
+Status OutputFile::finish() {
+  const InterruptsHeld held;
   const bool replacing = !temporary_.empty();  // else written in place, a pipe or a device
   Status status = error_ == 0 ? Status::ok() : failure(error_);
   if (status.isOk() && replacing) status = settleOwnerAndMode();
@@ -194,20 +200,24 @@ Status OutputFile::commit(Last last) {
   if (fs_.close(fd_) != 0 && status.isOk()) status = failure(errno);
   fd_ = -1;
   if (status.isOk() && replacing) {
-    const int refusal = refusalToWrite(path_, fs_);
-    if (refusal != 0) status = failure(refusal);
-    if (status.isOk() && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
-      status = failure(errno);
-    }
+    if (const int refusal = refusalToWrite(path_, fs_); refusal != 0) status = failure(refusal);
   }
-  if (!status.isOk()) {
+  if (!status.isOk()) discard();
+  return std::move(status.about(path_, what_, "write"));
+}
+
+Status OutputFile::place(Last last) {
+  const InterruptsHeld held;
+  const bool replacing = !temporary_.empty();
+  if (replacing && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Status status = failure(errno);
     discard();
     return std::move(status.about(path_, what_, "write"));
   }
   temporary_.clear();
   removeOnInterrupt("");
   if (last == Last::Yes) completeRun();
-  if (replacing) status = syncFolder();
+  Status status = replacing ? syncFolder() : Status::ok();
   return std::move(status.about(path_, what_, "write"));
 }
 

@@ -94,6 +94,13 @@ class OutputFile : public ByteSink {
   // the new file in place, and the detail says so.
   Status commit(Last last = Last::Yes);
 
+  // commit() in two steps, for files that appear together: finish() does
+  // all of it but the rename, which place() does. Call finish() for every
+  // file, then place() for each while signals are held (InterruptsHeld):
+  // only a rename is left to fail between the first file and the last.
+  Status finish();
+  Status place(Last last = Last::Yes);
+
  private:
   Status createAt(const std::string& path, const OutputKind& kind);
   Status createNew(const std::string& path);

@@ -24,6 +24,12 @@ class Parser : public ArgumentParser {
     if (!takeArguments()) return false;
     if (!outputGiven_) return fail("Missing the sprite file to write (-o <out.spr>)");
     if (options_.inputs.empty()) return fail("Missing the pictures to pack");
+    if (formatGiven_ && options_.imageFile.empty()) {
+      return fail("--format is the image file's: give --image-file <out.s16> too");
+    }
+    if (!options_.imageFile.empty() && options_.imageFile == options_.output) {
+      return fail("One name for the sprite file and the image file: " + options_.output);
+    }
     return true;
   }
 
@@ -33,12 +39,15 @@ class Parser : public ArgumentParser {
       options_.quiet = true;
       return true;
     }
-    if (option != "-o" && option != "--tile" && option != "--dither" && option != "--transparent") {
+    if (option != "-o" && option != "--tile" && option != "--dither" && option != "--transparent" &&
+        option != "--image-file" && option != "--format") {
       return fail("Unknown option: " + option);
     }
     const std::string* value = valueOf(option);
     if (value == nullptr) return false;
     if (option == "-o") return takeOutput(*value);
+    if (option == "--image-file") return takeImageFile(*value);
+    if (option == "--format") return takeFormat(option, *value);
     if (option == "--tile") return takeTile(option, *value);
     if (option == "--dither") return takeDither(option, *value);
     return takeTransparent(option, *value);
@@ -54,6 +63,27 @@ class Parser : public ArgumentParser {
       return fail("Two sprite files to write: " + options_.output + " and " + value);
     options_.output = value;
     outputGiven_ = true;
+    return true;
+  }
+
+  bool takeImageFile(const std::string& value) {
+    if (value.empty()) return fail("Empty name for the image file");
+    if (endsWithIgnoringCase(value, ".spr") || endsWithIgnoringCase(value, ".png")) {
+      return fail("Not a name for an image file: " + value +
+                  " (.spr names a sprite file and .png a picture; name it .s16)");
+    }
+    if (!options_.imageFile.empty()) {
+      return fail("Two image files to write: " + options_.imageFile + " and " + value);
+    }
+    options_.imageFile = value;
+    return true;
+  }
+
+  bool takeFormat(const std::string& option, const std::string& value) {
+    const std::optional<PixelFormat> format = pixelFormatNamed(value);
+    if (!format) return wrongValue(option, value, "565 or 555");
+    options_.format = *format;
+    formatGiven_ = true;
     return true;
   }
 
@@ -84,6 +114,7 @@ class Parser : public ArgumentParser {
 
   PackOptions& options_;
   bool outputGiven_ = false;
+  bool formatGiven_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The command line of zendrel-pack:
-//   zendrel-pack -o <out.spr> [--tile WxH] [--dither none|floyd-steinberg|ordered]
-//                [--transparent N] [-q] <in.png | @list.txt>...
+//   zendrel-pack -o <out.spr> [--image-file <out.s16> [--format 565|555]] [--tile WxH]
+//                [--dither none|floyd-steinberg|ordered] [--transparent N] [-q]
+//                <in.png | @list.txt>...
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "base/numbers.h"
 #include "colour/dither.h"
+#include "colour/pixel_format.h"
 
 namespace zendrel {
 
@@ -17,9 +19,11 @@ namespace zendrel {
 using TileSize = Size;
 
 struct PackOptions {
-  bool help = false;     // --help or -h: nothing else counts
-  bool version = false;  // --version
-  std::string output;    // -o: the sprite file to write
+  bool help = false;                         // --help or -h: nothing else counts
+  bool version = false;                      // --version
+  std::string output;                        // -o: the sprite file to write
+  std::string imageFile;                     // --image-file: the image file to write too, or empty
+  PixelFormat format = PixelFormat::Rgb565;  // --format: the image file's encoding
   std::optional<TileSize> tile;
   Dither dither = Dither::None;
   std::optional<std::uint8_t> transparent;  // the index of pixels with alpha below 128
@@ -32,7 +36,9 @@ struct PackOptions {
 // or -h before it asks for help, --version for the version, whatever else is
 // there. False on a usage error, with `error` saying what is wrong in one
 // line: an unknown option, an option without its value or with a wrong one,
-// no or two outputs, no input, or an empty name.
+// no or two outputs, no input, an empty name, an output named as a file of
+// another kind (a sprite file .s16 or .png, an image file .spr or .png), the
+// same name for both outputs, or --format without --image-file.
 bool parsePackCommandLine(const std::vector<std::string>& args, PackOptions& options,
                           std::string& error);
 

@@ -36,6 +36,10 @@ TEST(PackCommandLineTest, AcceptedCommandLines) {
                    options("o.spr", {"a.png"})});
   cases.back().expected.tile = TileSize{65535, 1};
   cases.back().expected.transparent = 255;
+  cases.push_back({{"--format", "555", "-o", "o.spr", "--image-file", "o.s16", "a.png"},
+                   options("o.spr", {"a.png"})});
+  cases.back().expected.imageFile = "o.s16";
+  cases.back().expected.format = PixelFormat::Rgb555;
   for (const Case& c : cases) {
     PackOptions got;
     std::string error;
@@ -46,6 +50,8 @@ TEST(PackCommandLineTest, AcceptedCommandLines) {
     EXPECT_EQ(got.dither, c.expected.dither);
     EXPECT_EQ(got.transparent, c.expected.transparent);
     EXPECT_EQ(got.quiet, c.expected.quiet);
+    EXPECT_EQ(got.imageFile, c.expected.imageFile);
+    EXPECT_EQ(got.format, c.expected.format);
     EXPECT_FALSE(got.help || got.version);
   }
 }
@@ -75,6 +81,16 @@ TEST(PackCommandLineTest, UsageErrors) {
       {{"a.png"}, "Missing the sprite file to write (-o <out.spr>)"},
       {{"-o", "out.spr"}, "Missing the pictures to pack"},
       {{"-o", "", "a.png"}, "Empty name for the sprite file"},
+      {{"-o", "out.spr", "--format", "555", "a.png"},
+       "--format is the image file's: give --image-file <out.s16> too"},
+      {{"-o", "out.spr", "--image-file", "out.s16", "--format", "556", "a.png"},
+       "Wrong value for --format: 556 (565 or 555)"},
+      {{"-o", "out.spr", "--image-file", "out.spr", "a.png"},
+       "Not a name for an image file: out.spr (.spr names a sprite file and .png a picture; "
+       "name it .s16)"},
+      {{"-o", "x", "--image-file", "x", "a.png"},
+       "One name for the sprite file and the image file: x"},
+      {{"-o", "out.spr", "--image-file", "", "a.png"}, "Empty name for the image file"},
       {{"-o", "game.s16", "a.png"},
        "Not a name for a sprite file: game.s16 (.s16 names an image file and .png a picture; "
        "name it .spr)"},

@@ -12,6 +12,7 @@
 
 #include "base/allocation.h"
 #include "base/huge_pages.h"
+#include "colour/palette.h"
 #include "colour/rgb.h"
 #include "io/worker.h"
 
@@ -30,38 +31,6 @@ constexpr std::uint64_t kLargestTileRow = std::uint64_t{1} << 20;
 
 std::string sizeOf(std::uint32_t width, std::uint32_t height) {
   return std::to_string(width) + " x " + std::to_string(height);
-}
-
-// How a picture is cut into images of `size`, left to right, top to bottom;
-// packed whole, it is one image of its own size.
-struct Cut {
-  std::uint32_t width = 0;  // the picture's
-  std::uint32_t height = 0;
-  TileSize size;
-
-  std::uint32_t columns() const { return width / size.width; }
-  std::size_t count() const { return std::size_t{columns()} * (height / size.height); }
-};
-
-// The cut of a picture of `width` × `height` into `tile`s, or whole without,
-// after checking it can be cut so.
-Status cutOf(std::uint32_t width, std::uint32_t height, const std::optional<TileSize>& tile,
-             Cut& cut) {
-  if (!tile) {
-    if (width > kLargestSide || height > kLargestSide) {
-      return Status::tooLarge("it is " + sizeOf(width, height) +
-                              " pixels, more than 65535 on a side; cut it into tiles with --tile");
-    }
-    cut = {width, height, {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)}};
-    return Status::ok();
-  }
-  if (width % tile->width != 0 || height % tile->height != 0) {
-    return Status::unsuitable("it is " + sizeOf(width, height) +
-                              " pixels, not a whole number of tiles of " +
-                              sizeOf(tile->width, tile->height));
-  }
-  cut = {width, height, *tile};
-  return Status::ok();
 }
 
 // Unsuitable, naming the first transparent pixel, when there is one and no
@@ -321,13 +290,14 @@ class PicturePacker {
  public:
   // For a picture cut as `cut`, mapped as `asked` says, or keeping `kept`,
   // its own indices, where they are given.
-  PicturePacker(const Cut& cut, const MatchOptions& asked, std::span<const std::uint8_t> kept,
+  PicturePacker(const Cut& cut, const PackSettings& settings, std::span<const std::uint8_t> kept,
                 std::span<const std::unique_ptr<PaletteMatcher>> matchers)
-      : asked_(asked),
+      : asked_(settings.match),
+        display_(settings.display),
         images_(cut.count(), IndexedImage{cut.size.width, cut.size.height, {}}),
-        mapping_{cut, mappingOptions(asked), kept, images_},
-        parts_{Part(mapping_, *matchers.front(), 0, middleOf(cut, asked.dither)),
-               Part(mapping_, *matchers.back(), middleOf(cut, asked.dither),
+        mapping_{cut, mappingOptions(settings.match), kept, images_},
+        parts_{Part(mapping_, *matchers.front(), 0, middleOf(cut, settings.match.dither)),
+               Part(mapping_, *matchers.back(), middleOf(cut, settings.match.dither),
                     cut.count() * std::uint64_t{cut.size.height})},
         parallel_(matchers.size() > 1) {
     const std::uint64_t pixels = std::uint64_t{cut.size.width} * cut.size.height;
@@ -348,6 +318,7 @@ class PicturePacker {
       transparency_ = checkTransparency(band.rgba, mapping_.cut.width, band.first, asked_);
     }
     if (transparency_.isOk() && mapped_.isOk()) mapped_ = mapParts(band);
+    if (outcome().isOk() && asked_.transparentIndex && !keyed_) findKeyed(band);
   }
 
   // The first transparent pixel without an index, else the first other fault.
@@ -361,6 +332,7 @@ class PicturePacker {
     packed.report = {};
     packed.report.images = images_.size();
     packed.report.paletteKept = !mapping_.kept.empty();
+    packed.report.keyedPixel = keyed_;
     for (const Part& part : parts_) addStatistics(packed.report.statistics, part.statistics());
     packed.images = std::move(images_);
     return status;
@@ -379,7 +351,31 @@ class PicturePacker {
     return status[0].isOk() ? status[1] : status[0];
   }
 
+  // Looks in `band`, mapped, for an opaque pixel that took the transparent
+  // index's colour, the first of which keyed_ keeps.
+  void findKeyed(const RowBand& band) {
+    const Palette& palette = paletteOf(display_);
+    const PixelValue key = palette[*asked_.transparentIndex];
+    const Cut& cut = mapping_.cut;
+    for (std::uint32_t r = 0; r < band.rows && !keyed_; ++r) {
+      const std::uint32_t y = band.first + r;
+      const std::uint8_t* row = &band.rgba[4 * std::size_t{cut.width} * r];
+      const std::size_t imageRow = std::size_t{y / cut.size.height} * cut.columns();
+      const std::size_t within = std::size_t{y % cut.size.height} * cut.size.width;
+      for (std::uint32_t x = 0; x < cut.width; ++x) {
+        const IndexedImage& image = images_[imageRow + x / cut.size.width];
+        const std::uint8_t index = image.indices[within + x % cut.size.width];
+        if (!isTransparent(&row[4 * x]) && palette[index] == key) {
+          keyed_ = {x, y};
+          break;
+        }
+      }
+    }
+  }
+
   MatchOptions asked_;
+  PixelFormat display_;
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> keyed_;
   std::vector<IndexedImage> images_;
   Mapping mapping_;
   std::array<Part, 2> parts_;
@@ -389,6 +385,25 @@ class PicturePacker {
 };
 
 }  // namespace
+
+Status cutOf(std::uint32_t width, std::uint32_t height, const std::optional<TileSize>& tile,
+             Cut& cut) {
+  if (!tile) {
+    if (width > kLargestSide || height > kLargestSide) {
+      return Status::tooLarge("it is " + sizeOf(width, height) +
+                              " pixels, more than 65535 on a side; cut it into tiles with --tile");
+    }
+    cut = {width, height, {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)}};
+    return Status::ok();
+  }
+  if (width % tile->width != 0 || height % tile->height != 0) {
+    return Status::unsuitable("it is " + sizeOf(width, height) +
+                              " pixels, not a whole number of tiles of " +
+                              sizeOf(tile->width, tile->height));
+  }
+  cut = {width, height, *tile};
+  return Status::ok();
+}
 
 bool hasSpritePalette(const PngPicture& picture) {
   const std::array<Rgb, 256> sprite = paletteAsRgb();
@@ -426,10 +441,11 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
   if (!status.isOk()) return status;
   const bool large = std::uint64_t{picture.width} * picture.height >= kParallelPixels;
   PicturePacker packer(
-      cut, settings.match,
+      cut, settings,
       hasSpritePalette(picture) ? std::span(picture.indices) : std::span<const std::uint8_t>(),
       std::span(matchers).first(large ? matchers.size() : 1));
   packer.take({picture.rgba, {}, 0, picture.height});
+  if (settings.onRows) settings.onRows(picture.height);
   return packer.finish(packed);
 }
 
@@ -453,11 +469,13 @@ Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& setting
     read = rows.finish();
     return status;
   }
-  PicturePacker packer(cut, settings.match, {}, std::span(matchers).first(1));
+  PicturePacker packer(cut, settings, {}, std::span(matchers).first(1));
   RowBand band;
   while (rows.next(band)) {
     packer.take(band);
     rows.release();
+    if (settings.onRows) settings.onRows(band.rows);
+    if (!packer.outcome().isOk()) rows.stop();  // the picture is refused: read no more of it
   }
   read = rows.finish();
   return read.isOk() ? packer.finish(packed) : packer.outcome();

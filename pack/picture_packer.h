@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -21,6 +23,11 @@ namespace zendrel {
 struct PackSettings {
   std::optional<TileSize> tile;  // cut every picture into tiles of this size
   MatchOptions match;
+  // The display's encoding, in which a transparent index is a colour key:
+  // opaque pixels of the same 16-bit colour are reported.
+  PixelFormat display = PixelFormat::Rgb565;
+  // Told of every band of rows packed, as it is packed, for progress.
+  std::function<void(std::uint32_t rows)> onRows = {};
 };
 
 // What packing one picture gave.
@@ -28,7 +35,29 @@ struct PictureReport {
   std::size_t images = 0;    // 1, or the number of tiles
   bool paletteKept = false;  // its palette was the sprite palette: indices kept as they are
   MatchStatistics statistics;
+  // With a transparent index, the first opaque pixel (column, row from 0) that
+  // got its 16-bit colour in the display's encoding: on the device it would
+  // look transparent.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> keyedPixel;
 };
+
+// How a picture is cut into images of `size`, left to right, top to bottom;
+// packed whole, it is one image of its own size.
+struct Cut {
+  std::uint32_t width = 0;  // the picture's
+  std::uint32_t height = 0;
+  TileSize size;
+
+  std::uint32_t columns() const { return width / size.width; }
+  std::size_t count() const { return std::size_t{columns()} * (height / size.height); }
+};
+
+// The cut of a picture of `width` × `height` into `tile`s, or whole without,
+// into `cut`, known from its size alone. TooLarge without tiles for a side
+// over 65535 pixels; Unsuitable for a size that is not a whole number of
+// tiles.
+Status cutOf(std::uint32_t width, std::uint32_t height, const std::optional<TileSize>& tile,
+             Cut& cut);
 
 // The matchers pictures are mapped with: one for each thread that maps, each
 // thread's own, as a matcher is not safe to share. With two, large pictures

@@ -62,6 +62,7 @@ class PicturePackerTest : public ::testing::Test {
     std::thread reader([&] {
       for (std::uint32_t row = 0; row < rowsRead;) {
         const EmptyBand band = rows.emptyBand();
+        if (band.rgba.empty()) break;  // stopped: the picture was refused
         std::copy_n(picture.rgba.begin() + std::ptrdiff_t{4} * picture.width * row,
                     band.rgba.size(), band.rgba.begin());
         if (!band.lab.empty()) toOklab(band.rgba, band.lab);

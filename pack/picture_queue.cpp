@@ -11,21 +11,21 @@ namespace {
 
 // Reads the picture's rows into `rows` a band at a time, with their OKLab
 // values where it carries them, then the rest of the file, and ends the
-// stream with how reading went; returns at once, leaving the stream unended,
-// when it is stopped.
+// stream with how reading went; ends it at once when it is stopped.
 void readRows(PngFileReader& reader, RowStream& rows) {
   const std::size_t rowBytes = std::size_t{4} * rows.width();
   Status status;
-  for (std::uint32_t row = 0; status.isOk() && row < rows.height();) {
+  std::uint32_t row = 0;
+  while (status.isOk() && row < rows.height()) {
     const EmptyBand band = rows.emptyBand();
-    if (band.rgba.empty()) return;
+    if (band.rgba.empty()) break;  // stopped: the rest is not wanted
     status = reader.readRows(band.rgba);
     if (!status.isOk()) break;
     if (!band.lab.empty()) toOklab(band.rgba, band.lab);
     rows.filled();
     row += static_cast<std::uint32_t>(band.rgba.size() / rowBytes);
   }
-  if (status.isOk()) status = reader.finish();
+  if (status.isOk() && row == rows.height()) status = reader.finish();
   rows.end(status);
 }
 

@@ -34,9 +34,10 @@ std::string pixelsAndColours(const MatchStatistics& statistics) {
 }  // namespace
 
 std::string pictureLine(const std::string& name, const PngPicture& picture,
-                        const PictureReport& report) {
+                        const PictureReport& report, bool animated) {
   std::string line =
       name + ": " + std::to_string(picture.width) + " x " + std::to_string(picture.height);
+  if (animated) line += " (animated: its first frame)";
   if (report.images != 1) line += ", " + counted(report.images, "tile", "tiles");
   if (report.paletteKept) line += ", palette kept";
   return line + ", " + pixelsAndColours(report.statistics);

@@ -7,17 +7,22 @@
 #include <string_view>
 
 #include "base/version.h"
+#include "colour/palette.h"
 #include "formats/image_list.h"
+#include "formats/image_reader.h"
+#include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
 #include "formats/sprite_writer.h"
 #include "io/console.h"
 #include "io/input_file.h"
+#include "io/interrupt.h"
 #include "io/output_file.h"
 #include "io/progress.h"
 #include "io/usage.h"
 #include "pack/command_line.h"
 #include "pack/picture_packer.h"
 #include "pack/picture_queue.h"
+#include "pack/plan.h"
 #include "pack/report.h"
 #include "png/png_writer.h"
 
@@ -35,6 +40,10 @@ constexpr std::string_view kHelp[] = {
     "one image, in the order given, its colours mapped to the fixed palette.",
     "  -o <out.spr>       the sprite file to write; only a sprite file or an empty",
     "                     file is replaced",
+    "  --image-file <out.s16>",
+    "                     write the image file of the same images too, both or",
+    "                     neither, as zendrel would convert the sprite file",
+    "  --format 565|555   the image file's encoding (565 by default)",
     "  @list.txt          the pictures a list names, one per line, relative to the",
     "                     list; 'empty WxH' for an image without pixels",
     "  --tile WxH         cut each picture into tiles of W x H, left to right, top",
@@ -57,6 +66,24 @@ constexpr std::string_view kHelp[] = {
 bool failed(const Status& status, Console& console) {
   console.complain(status.line());
   return false;
+}
+
+// The images packed so far, and what packing them gave.
+struct Packed {
+  std::vector<IndexedImage> images;
+  MatchStatistics totals;
+};
+
+PackSettings settingsOf(const PackOptions& options) {
+  return {options.tile, {options.dither, options.transparent}, options.format};
+}
+
+// "0x1041".
+std::string hex16(PixelValue value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text = "0x";
+  for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+  return text;
 }
 
 // False, after saying so, when the sprite file would replace one of its inputs.
@@ -91,67 +118,137 @@ Status packNext(Packing& packing, PngPicture& picture, PackedPicture& packed, St
               : packPicture(packing.matchers, picture, packing.settings, packed);
 }
 
+// "Warning: a.png: pixel 3, 4 is opaque but has the transparent colour ..."
+// when an opaque pixel looks transparent on a device that keys on the
+// transparent index's colour.
+void warnOfKeyedPixel(const std::string& path, const PictureReport& report,
+                      const PackSettings& settings, Console& console) {
+  if (!report.keyedPixel) return;
+  const auto [x, y] = *report.keyedPixel;
+  const std::uint8_t index = *settings.match.transparentIndex;
+  console.complain("Warning: " + path + ": pixel " + std::to_string(x) + ", " + std::to_string(y) +
+                   " is opaque but takes the colour of the transparent index " +
+                   std::to_string(index) + " (" + hex16(lookupPixel(index, settings.display)) +
+                   " in " + std::string(pixelFormatName(settings.display)) +
+                   "): a device that skips that colour skips it too");
+}
+
 // Packs the next picture, appends its images and says so; false, after
 // saying why, when it could not be read or packed.
-bool packOne(const std::string& path, Packing& packing, std::vector<IndexedImage>& images,
-             MatchStatistics& totals, Console& console) {
+bool packOne(const PlannedInput& input, Packing& packing, Packed& packed, Console& console) {
+  const std::string& path = input.listed.path;
   PngPicture picture;
-  PackedPicture packed;
+  PackedPicture one;
   Status read;
-  Status status = packNext(packing, picture, packed, read);
+  Status status = packNext(packing, picture, one, read);
   if (!read.isOk()) return failed(read.about(path, "picture", "read"), console);
-  if (!status.isOk()) {
-    // "Picture too large: <path>: ..." when it cannot be one image; "Could
-    // not pack <path>: ..." when it does not suit the options.
-    const bool tooLarge = status.code() == Status::Code::TooLarge;
-    return failed(status.about(path, tooLarge ? "picture" : "", "pack"), console);
-  }
-  images.insert(images.end(), std::make_move_iterator(packed.images.begin()),
-                std::make_move_iterator(packed.images.end()));
-  addStatistics(totals, packed.report.statistics);
-  if (!packing.quiet) console.say(pictureLine(path, picture, packed.report));
+  if (!status.isOk()) return failed(status.about(path, "", "pack"), console);
+  packed.images.insert(packed.images.end(), std::make_move_iterator(one.images.begin()),
+                       std::make_move_iterator(one.images.end()));
+  addStatistics(packed.totals, one.report.statistics);
+  if (!packing.quiet) console.say(pictureLine(path, picture, one.report, input.header.animated));
+  warnOfKeyedPixel(path, one.report, packing.settings, console);
   return true;
 }
 
-// Packs every listed image into `images`; false, after saying why, at the
+// Packs every planned input into `packed`; false, after saying why, at the
 // first that fails.
-bool packAll(const PackOptions& options, const std::vector<ListedImage>& listed,
-             FileSystem& fileSystem, std::vector<IndexedImage>& images, MatchStatistics& totals,
-             Console& console) {
+bool packAll(const PackOptions& options, const PackPlan& plan, FileSystem& fileSystem,
+             Packed& packed, Console& console) {
   Matchers matchers;
   if (const Status status = makeMatchers(matchers); !status.isOk()) return failed(status, console);
   std::vector<std::string> paths;
-  for (const ListedImage& image : listed) {
-    if (!image.isEmpty()) paths.push_back(image.path);
+  for (const PlannedInput& input : plan.inputs) {
+    if (!input.listed.isEmpty()) paths.push_back(input.listed.path);
   }
-  const PackSettings settings{options.tile, {options.dither, options.transparent}};
+  Progress progress(console.progressStream(), "packing " + options.output, plan.rows);
+  std::uint64_t rows = 0;
+  PackSettings settings = settingsOf(options);
+  settings.onRows = [&](std::uint32_t more) { progress.update(rows += more); };
   PictureQueue pictures(
       paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); },
       fileSystem);
   Packing packing{pictures, settings, matchers, options.quiet};
-  Progress progress(console.progressStream(), "packing " + options.output, listed.size());
-  for (const ListedImage& image : listed) {
-    progress.update(images.size());
-    if (image.isEmpty()) {
-      images.push_back({image.width, image.height, {}});
-    } else if (!packOne(image.path, packing, images, totals, console)) {
+  for (const PlannedInput& input : plan.inputs) {
+    if (input.listed.isEmpty()) {
+      packed.images.push_back({input.listed.width, input.listed.height, {}});
+    } else if (!packOne(input, packing, packed, console)) {
       return false;
     }
   }
   return true;
 }
 
-// Writes the packed images into the sprite file and puts it in place.
-bool writeSpriteFile(const PackOptions& options, OutputFile& sprite,
-                     const std::vector<IndexedImage>& images, const MatchStatistics& totals,
-                     Console& console) {
-  std::vector<ImageHeader> headers;
-  Status status = planSpriteHeaders(images, headers);
-  if (status.isOk()) status = writeSpriteFile(sprite, headers, images);
-  if (status.isOk()) status = sprite.commit();
-  if (!status.isOk()) return failed(status.about(options.output, "sprite file", "write"), console);
-  if (!options.quiet) console.say(summaryLine(options.output, images.size(), totals));
+// The files a run writes: the sprite file, and the image file when asked.
+struct Outputs {
+  OutputFile sprite;
+  OutputFile image;
+  explicit Outputs(FileSystem& fileSystem) : sprite(fileSystem), image(fileSystem) {}
+};
+
+// Creates the outputs, refusing to replace a file of another kind.
+Status create(const PackOptions& options, Outputs& outputs) {
+  OutputKind spriteKind = spriteFileKind();
+  spriteKind.refused.push_back(inputFound(isPngPicture, "a PNG picture"));
+  Status status = outputs.sprite.create(options.output, spriteKind, "sprite file");
+  if (status.isOk() && !options.imageFile.empty()) {
+    OutputKind imageKind = imageFileKind();
+    imageKind.refused.push_back(inputFound(isPngPicture, "a PNG picture"));
+    status = outputs.image.create(options.imageFile, imageKind, "image file");
+  }
+  return status;
+}
+
+// Writes the packed images into the outputs and puts them in place together.
+bool writeOutputs(const PackOptions& options, const Packed& packed, Outputs& outputs,
+                  Console& console) {
+  std::vector<ImageHeader> spriteHeaders;
+  Status status = planSpriteHeaders(packed.images, spriteHeaders);
+  if (status.isOk()) status = writeSpriteFile(outputs.sprite, spriteHeaders, packed.images);
+  if (status.isOk()) status = outputs.sprite.finish();
+  status.about(options.output, "sprite file", "write");
+  const bool both = !options.imageFile.empty();
+  if (status.isOk() && both) {
+    std::vector<ImageHeader> imageHeaders;
+    std::uint64_t pixels = 0;
+    status = planImageHeaders(spriteHeaders, imageHeaders, pixels);
+    if (status.isOk()) {
+      status = writeImageFile(outputs.image, imageHeaders, packed.images, options.format);
+    }
+    if (status.isOk()) status = outputs.image.finish();
+    status.about(options.imageFile, "image file", "write");
+  }
+  if (status.isOk()) {
+    const InterruptsHeld held;  // both in place, or neither
+    status = outputs.sprite.place(both ? OutputFile::Last::No : OutputFile::Last::Yes);
+    if (status.isOk() && both) status = outputs.image.place();
+  }
+  if (!status.isOk()) return failed(status, console);
+  if (options.quiet) return true;
+  console.say(summaryLine(options.output, packed.images.size(), packed.totals));
+  if (both) {
+    console.say("Image file written: " + options.imageFile + " (" +
+                std::string(pixelFormatName(options.format)) + ")");
+  }
   return true;
+}
+
+// Refused for what the inputs and the pictures' headers tell, before any
+// picture is decoded: a picture that cannot be packed so, or more than the
+// outputs can hold.
+bool plan(const PackOptions& options, const std::vector<ListedImage>& listed,
+          FileSystem& fileSystem, PackPlan& plan, Console& console) {
+  Status status = planPacking(listed, settingsOf(options), fileSystem, plan);
+  if (status.isOk() && !options.imageFile.empty()) {
+    std::vector<ImageHeader> spriteHeaders;
+    std::vector<ImageHeader> imageHeaders;
+    std::uint64_t pixels = 0;
+    status = planSpriteHeaders(plan.sizes, spriteHeaders);
+    if (status.isOk()) status = planImageHeaders(spriteHeaders, imageHeaders, pixels);
+    status.about(options.imageFile, "image file", "write");
+  }
+  if (status.isOk()) return true;
+  return failed(status.about(options.output, "sprite file", "write"), console);
 }
 
 bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) {
@@ -159,17 +256,16 @@ bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) 
   if (Status status = expandInputs(options.inputs, listed, fileSystem); !status.isOk()) {
     return failed(status.about(options.output, "sprite file", "write"), console);
   }
-  if (!refuseOwnInput(options, listed, fileSystem, console)) return false;
-  OutputFile sprite(fileSystem);
-  OutputKind kind = spriteFileKind();
-  kind.refused.push_back(inputFound(isPngPicture, "a PNG picture"));
-  if (Status created = sprite.create(options.output, kind, "sprite file"); !created.isOk()) {
-    return failed(created, console);
+  PackPlan planned;
+  if (!refuseOwnInput(options, listed, fileSystem, console) ||
+      !plan(options, listed, fileSystem, planned, console)) {
+    return false;
   }
-  std::vector<IndexedImage> images;
-  MatchStatistics totals;
-  return packAll(options, listed, fileSystem, images, totals, console) &&
-         writeSpriteFile(options, sprite, images, totals, console);
+  Outputs outputs(fileSystem);
+  if (Status created = create(options, outputs); !created.isOk()) return failed(created, console);
+  Packed packed;
+  return packAll(options, planned, fileSystem, packed, console) &&
+         writeOutputs(options, packed, outputs, console);
 }
 
 }  // namespace
@@ -191,6 +287,7 @@ ExitStatus runPack(const std::vector<std::string>& args, std::ostream& out, std:
     return ExitStatus::Success;
   }
   console.keepOutputFor(options.output, fileSystem);
+  if (!options.imageFile.empty()) console.keepOutputFor(options.imageFile, fileSystem);
   return pack(options, fileSystem, console) ? ExitStatus::Success : ExitStatus::Failure;
 }
 

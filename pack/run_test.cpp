@@ -147,6 +147,123 @@ TEST(PackRunTest, FailuresWriteNothing) {
   EXPECT_EQ(readFile(dir / "notes.spr"), "shopping list");
 }
 
+// What a picture's header says is enough to refuse it, before a byte of its
+// image data is read: these pictures' image data is no zlib stream at all,
+// and still each is refused for its size, not as damaged.
+TEST(PackRunTest, RefusedByTheirHeadersBeforeDecoding) {
+  TempDir dir;
+  const auto claiming = [](std::uint32_t width, std::uint32_t height) {
+    return testing::pngSignature() +
+           testing::pngChunk("IHDR", testing::ihdrData(width, height, 8, PNG_COLOR_TYPE_RGB)) +
+           testing::pngChunk("IDAT", std::string(64, 'x')) + testing::pngChunk("IEND", "");
+  };
+  writeFile(dir / "bomb.png", claiming(4096, 4096));
+  writeFile(dir / "wide.png", claiming(1048576, 512));
+  writeFile(dir / "odd.png", claiming(4097, 4096));
+  writeFile(dir / "big.png", claiming(16384, 16384));
+  writeFile(dir / "a.png", pngOf(2, 1, {1, 11}));
+  const std::string out = dir / "out.spr";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--tile", "1x1", dir / "bomb.png"},
+       "Sprite file too large: " + out +
+           ": the pictures make more than the 65535 images a sprite file can hold"},
+      {{dir / "wide.png"},
+       "Picture too large: " + (dir / "wide.png") +
+           ": it is 1048576 x 512 pixels, more than 65535 on a side; cut it into tiles with "
+           "--tile"},
+      {{"--tile", "2x2", dir / "a.png", dir / "odd.png"},
+       "Could not pack " + (dir / "a.png") +
+           ": it is 2 x 1 pixels, not a whole number of tiles of 2 x 2"},
+      {{"--tile", "4096x1", dir / "bomb.png", dir / "odd.png"},
+       "Could not pack " + (dir / "odd.png") +
+           ": it is 4097 x 4096 pixels, not a whole number of tiles of 4096 x 1"},
+      {{"--image-file", dir / "out.s16", dir / "big.png", dir / "big.png", dir / "big.png",
+        dir / "big.png", dir / "big.png", dir / "big.png", dir / "big.png", dir / "big.png",
+        dir / "big.png"},
+       "Image file too large: " + (dir / "out.s16") +
+           ": image 8 would start at byte 4294967374, past the last offset an image file can "
+           "hold (4294967295)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-q", "-o", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome got = run(args);
+    EXPECT_EQ(got.status, 1) << c.err;
+    EXPECT_EQ(got.err, c.err + "\n");
+    EXPECT_EQ(dir.entries(),
+              (std::set<std::string>{"bomb.png", "wide.png", "odd.png", "big.png", "a.png"}));
+  }
+}
+
+// --image-file writes the image file of the same images, in the format
+// asked, and only when both files can be written is either in place.
+TEST(PackRunTest, TheImageFileTooInOneStep) {
+  TempDir dir;
+  writeFile(dir / "a.png", pngOf(2, 1, {1, 11}));
+  writeFile(dir / "b.png", pngOf(1, 2, {0, 1}));
+  const Outcome got =
+      run({"-o", dir / "out.spr", "--image-file", dir / "out.s16", dir / "a.png", dir / "b.png"});
+  EXPECT_EQ(got.status, 0) << got.err;
+  EXPECT_TRUE(got.out.ends_with("Image file written: " + (dir / "out.s16") + " (565)\n"));
+  EXPECT_EQ(readFile(dir / "out.spr"), testing::twoImageSprite());
+  EXPECT_EQ(readFile(dir / "out.s16"), testing::twoImageFile565());
+  ASSERT_EQ(run({"-q", "-o", dir / "out.spr", "--image-file", dir / "out.s16", "--format", "555",
+                 dir / "a.png", dir / "b.png"})
+                .status,
+            0);
+  EXPECT_EQ(readFile(dir / "out.s16"), testing::twoImageFile555());
+  const Outcome full =
+      run({"-q", "-o", dir / "new.spr", "--image-file", "/dev/full", dir / "a.png", dir / "b.png"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "Could not write image file: /dev/full: No space left on device\n");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.png", "b.png", "out.spr", "out.s16"}))
+      << "no sprite file without its image file";
+}
+
+// A transparent index is a colour key on the device: an opaque pixel of the
+// same 16-bit colour would vanish with the transparent ones, which is said.
+TEST(PackRunTest, OpaquePixelsOfTheKeyColourAreReported) {
+  TempDir dir;
+  testing::PngToWrite picture = testing::pngPicture(3, 2, PNG_COLOR_TYPE_RGBA);
+  picture.samples = {0, 0, 0, 0,   255, 255, 255, 255, 90, 20, 200, 255,
+                     0, 0, 0, 255, 0,   0,   0,   0,   0,  0,  0,   255};
+  writeFile(dir / "key.png", testing::writePng(picture));
+  const Outcome black = run({"-q", "-o", dir / "out.spr", "--transparent", "243", dir / "key.png"});
+  EXPECT_EQ(black.status, 0);
+  EXPECT_EQ(black.err, "Warning: " + (dir / "key.png") +
+                           ": pixel 0, 1 is opaque but takes the colour of the transparent index "
+                           "243 (0x0000 in 565): a device that skips that colour skips it too\n");
+  const Outcome unused = run({"-q", "-o", dir / "out.spr", "--transparent", "40", dir / "key.png"});
+  EXPECT_EQ(unused.status, 0);
+  EXPECT_EQ(unused.err, "");
+}
+
+// A PNG animation packs its first frame, and says so; a file the other
+// programs take is named for what it is.
+TEST(PackRunTest, AnimationsAndFilesOfAnotherKind) {
+  TempDir dir;
+  testing::PngToWrite animated = testing::pngPicture(2, 1, PNG_COLOR_TYPE_RGB);
+  animated.samples = {0, 0, 0, 255, 255, 255};
+  animated.afterHeader = testing::pngChunk("acTL", std::string("\0\0\0\x02\0\0\0\0", 8));
+  writeFile(dir / "moving.png", testing::writePng(animated));
+  writeFile(dir / "sprites.spr", testing::twoImageSprite());
+  writeFile(dir / "images.s16", testing::twoImageFile565());
+  const Outcome got = run({"-o", dir / "out.spr", dir / "moving.png"});
+  EXPECT_EQ(got.status, 0) << got.err;
+  EXPECT_TRUE(got.out.starts_with((dir / "moving.png") + ": 2 x 1 (animated: its first frame), "))
+      << got.out;
+  for (const std::string name : {"sprites.spr", "images.s16"}) {
+    const std::string kind = name.ends_with(".spr") ? "a sprite file" : "an image file";
+    EXPECT_EQ(run({"-o", dir / "out.spr", dir / name}).err,
+              "Not a PNG picture: " + (dir / name) + ": it is " + kind +
+                  "; zendrel-view --split makes pictures of its images\n");
+  }
+}
+
 // 65536 tiles of one pixel are one image more than a sprite file holds.
 TEST(PackRunTest, MoreImagesThanASpriteFileHolds) {
   TempDir dir;
@@ -154,7 +271,7 @@ TEST(PackRunTest, MoreImagesThanASpriteFileHolds) {
   const Outcome got = run({"-q", "-o", dir / "out.spr", "--tile", "1x1", dir / "row.png"});
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.err, "Sprite file too large: " + (dir / "out.spr") +
-                         ": 65536 images, more than the 65535 a sprite file can hold\n");
+                         ": the pictures make more than the 65535 images a sprite file can hold\n");
   EXPECT_EQ(dir.entries(), std::set<std::string>{"row.png"});
 }
 

@@ -337,7 +337,45 @@ Status readStart(std::istream& file, std::uint64_t size, const PngLimits& limits
   return checkStart(std::span(start).first(static_cast<std::size_t>(length)), limits);
 }
 
+// The heads of the chunks after IHDR, up to the image data: whether one is
+// acTL, the chunk of an animated picture.
+bool isAnimated(std::istream& file) {
+  constexpr int kMostChunks = 64;
+  for (int chunk = 0; chunk < kMostChunks; ++chunk) {
+    std::array<std::uint8_t, 8> head{};
+    file.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (file.gcount() != static_cast<std::streamsize>(head.size())) return false;
+    if (std::memcmp(&head[4], "acTL", 4) == 0) return true;
+    if (std::memcmp(&head[4], "IDAT", 4) == 0) return false;
+    file.seekg(std::streamoff{png_get_uint_32(head.data())} + 4, std::ios::cur);  // data, CRC
+  }
+  return false;
+}
+
 }  // namespace
+
+Status readPngHeader(const std::string& path, PngHeader& header, const PngLimits& limits,
+                     FileSystem& fileSystem) {
+  constexpr std::size_t kIhdrChunkEnd = 33;  // the signature, IHDR and its CRC
+  std::ifstream file;
+  Status status = openRegularFile(path, file, fileSystem);
+  if (!status.isOk()) return status;
+  std::array<std::uint8_t, kIhdrChunkEnd> start{};
+  file.read(reinterpret_cast<char*>(start.data()), start.size());
+  const auto length = static_cast<std::size_t>(file.gcount());
+  status = checkStart(std::span(start).first(std::min(length, kIhdrEnd)), limits);
+  if (!status.isOk()) return status;
+  const png_uint_32 width = png_get_uint_32(&start[16]);
+  const png_uint_32 height = png_get_uint_32(&start[20]);
+  if (length < kIhdrChunkEnd) return Status::damaged("it ends before its image data");
+  if (png_get_uint_32(&start[8]) != 13 || width == 0 || height == 0 ||
+      width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) {
+    return Status::damaged("its IHDR chunk is not sound");
+  }
+  header = {width, height, start[25] == PNG_COLOR_TYPE_PALETTE, start[28] != PNG_INTERLACE_NONE,
+            isAnimated(file)};
+  return Status::ok();
+}
 
 Status readPng(std::istream& in, PngPicture& picture, const PngLimits& limits) {
   PngFileReader reader;

@@ -62,7 +62,18 @@ struct PngHeader {
   std::uint32_t height = 0;
   bool indexed = false;     // a palette picture
   bool interlaced = false;  // its rows come in seven passes
+  bool animated = false;    // it has frames after the first, which no reader here takes
 };
+
+// Reads what the PNG file at `path` says of itself before its image data,
+// into `header`: the IHDR chunk, and whether an acTL chunk makes it animated.
+// Reads the signature, the IHDR chunk and the heads of the chunks after it,
+// a few dozen at most, and no image data: a picture can be refused for its
+// size before anything of it is decoded. Damaged when it is no PNG picture
+// or its IHDR chunk is not sound; TooLarge beyond `limits`; IoError when it
+// cannot be opened or read.
+Status readPngHeader(const std::string& path, PngHeader& header, const PngLimits& limits = {},
+                     FileSystem& fileSystem = FileSystem::machine());
 
 namespace detail {
 class PngDecoder;
