@@ -10,6 +10,7 @@
 #include "base/wording.h"
 #include "formats/image_writer.h"
 #include "formats/sprite_reader.h"
+#include "io/progress.h"
 
 namespace zendrel {
 namespace {
@@ -25,10 +26,11 @@ Status reservePixels(PixelList& pixels, std::uint64_t pixelCount) {
 }
 
 Status readImages(SpriteReader& sprite, const std::vector<ImageHeader>& spriteHeaders,
-                  PixelFormat format, PixelList& pixels) {
+                  PixelFormat format, PixelList& pixels, Progress* progress) {
   Status status;
   for (std::size_t k = 0; status.isOk() && k < spriteHeaders.size(); ++k) {
     status = readImage(sprite, k, spriteHeaders[k], format, pixels);
+    progress->update(pixels.size());
   }
   return status;
 }
@@ -36,7 +38,7 @@ Status readImages(SpriteReader& sprite, const std::vector<ImageHeader>& spriteHe
 }  // namespace
 
 Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format,
-                     const ConversionNames& names) {
+                     const ConversionNames& names, std::ostream* terminal) {
   SpriteReader reader(sprite);
   std::vector<ImageHeader> spriteHeaders;
   Status status = readHeaderTable(reader, spriteHeaders);
@@ -48,7 +50,8 @@ Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format,
   }
   PixelList pixels;
   if (status.isOk()) status = reservePixels(pixels, pixelCount);
-  if (status.isOk()) status = readImages(reader, spriteHeaders, format, pixels);
+  Progress progress(terminal, "converting " + names.sprite, pixelCount);
+  if (status.isOk()) status = readImages(reader, spriteHeaders, format, pixels, &progress);
   status.about(names.sprite, "sprite file", "read");
   if (status.isOk()) status = writeImageFile(image, headers, pixels, format);
   return std::move(status.about(names.image, "image file", "write"));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <istream>
+#include <ostream>
 #include <string>
 
 #include "base/status.h"
@@ -24,8 +25,9 @@ struct ConversionNames {
 // read, TooLarge
 // when an image file could not address all images, NoMemory when the images
 // do not fit in memory, IoError when `image` could not be written. Each
-// failure names the file it concerns by `names`.
+// failure names the file it concerns by `names`. Shows its progress on
+// `terminal`, when given (see io/progress.h).
 Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format,
-                     const ConversionNames& names = {});
+                     const ConversionNames& names = {}, std::ostream* terminal = nullptr);
 
 }  // namespace zendrel

@@ -82,7 +82,8 @@ ExitStatus convertFile(const std::string& spritePath, const std::string& imagePa
     return failed(created, console);
   }
   console.say("Starting conversion...");
-  Status status = convertSprite(sprite, image, format, {spritePath, imagePath});
+  Status status =
+      convertSprite(sprite, image, format, {spritePath, imagePath}, console.progressStream());
   if (status.isOk()) status = image.commit();
   if (!status.isOk()) return failed(status, console);
   console.say("Conversion complete.");
@@ -92,8 +93,8 @@ ExitStatus convertFile(const std::string& spritePath, const std::string& imagePa
 }  // namespace
 
 ExitStatus runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      FileSystem& fileSystem) {
-  Console console(out, err);
+                      FileSystem& fileSystem, bool errIsTerminal) {
+  Console console(out, err, errIsTerminal);
   if (args.size() == 2 || args.size() == 3) console.keepOutputFor(args[1], fileSystem);
   console.say(versionLine("ZENDREL"));
   if (args.size() == 1 && args[0] == "--version") return ExitStatus::Success;

@@ -12,10 +12,11 @@
 namespace zendrel {
 
 // Runs the program with `args`, the command-line arguments after the
-// program's name, writing console lines to `out` and `err` and the image file
-// through `fileSystem`. Usage for a wrong number of arguments. The image
-// file appears only after a complete conversion.
+// program's name, writing console lines to `out` and `err` (progress there
+// too when `errIsTerminal`) and the image file through `fileSystem`. Usage
+// for a wrong number of arguments. The image file appears only after a
+// complete conversion.
 ExitStatus runZendrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      FileSystem& fileSystem = FileSystem::machine());
+                      FileSystem& fileSystem = FileSystem::machine(), bool errIsTerminal = false);
 
 }  // namespace zendrel

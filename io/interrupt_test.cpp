@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace zendrel {
 namespace {
@@ -16,7 +17,7 @@ TEST(InterruptDeathTest, ARequestToStopWipesTheProgressLine) {
       {
         installSignalHandlers();
         progressLineShown(5);
-        std::raise(SIGINT);
+        if (std::raise(SIGINT) != 0) std::_Exit(99);
       },
       ::testing::ExitedWithCode(128 + SIGINT), "^\r     \r$");
   EXPECT_EXIT(
@@ -24,7 +25,7 @@ TEST(InterruptDeathTest, ARequestToStopWipesTheProgressLine) {
         installSignalHandlers();
         progressLineShown(5);
         progressLineShown(0);
-        std::raise(SIGTERM);
+        if (std::raise(SIGTERM) != 0) std::_Exit(99);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "^$");
 }

@@ -93,7 +93,8 @@ bool leadsTo(const std::string& name, const struct stat& info, FileSystem& fs) {
 
 }  // namespace
 
-std::optional<std::string> namedTarget(const std::string& path, FileSystem& fs) {
+std::optional<std::string> namedTarget(const std::string& path, FileSystem& fileSystem) {
+  FileSystem& fs = fileSystem;
   std::string target;
   struct stat info {};
   const bool exists = fs.stat(path.c_str(), &info) == 0;

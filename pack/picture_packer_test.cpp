@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <random>
 #include <thread>
 
@@ -217,6 +219,21 @@ TEST_F(PicturePackerTest, PicturesPackedWhileReadAsWhole) {
 
 // A transparent pixel is named as packPicture names it, by its row in the
 // picture; reading that fails comes first, and nothing is packed.
+// Progress comes from the work: every band of rows packed is told, as it is
+// packed, whether the picture was read whole or in bands.
+TEST_F(PicturePackerTest, EveryRowPackedIsTold) {
+  const PngPicture picture = noisePicture(600, 500, false);
+  std::vector<std::uint32_t> told;
+  PackSettings settings{TileSize{600, 20}, {}};
+  settings.onRows = [&](std::uint32_t rows) { told.push_back(rows); };
+  ASSERT_TRUE(packStreamed(picture, settings, 500, Status::ok()).status.isOk());
+  EXPECT_GT(told.size(), 1u) << "more than one band";
+  EXPECT_EQ(std::accumulate(told.begin(), told.end(), 0u), 500u);
+  told.clear();
+  ASSERT_TRUE(pack(picture, settings).isOk());
+  EXPECT_EQ(told, std::vector<std::uint32_t>{500});
+}
+
 TEST_F(PicturePackerTest, PicturesPackedWhileReadFailAsWhole) {
   PngPicture picture = noisePicture(20000, 21, false);
   picture.rgba[4 * (std::size_t{20000} * 17 + 3) + 3] = 9;

@@ -75,7 +75,7 @@ struct Packed {
 };
 
 PackSettings settingsOf(const PackOptions& options) {
-  return {options.tile, {options.dither, options.transparent}, options.format};
+  return {options.tile, {options.dither, options.transparent}, options.format, {}};
 }
 
 // "0x1041".

@@ -70,7 +70,7 @@ TEST(PngWriterTest, TheSinkGetsBlocks) {
   } out;
   PngWriter writer(out);
   constexpr std::uint32_t kSide = 400;
-  std::vector<std::uint8_t> row(3 * kSide);
+  std::vector<std::uint8_t> row(std::size_t{3} * kSide);
   ASSERT_TRUE(writer.start(kSide, kSide).isOk());
   std::uint32_t noise = 1;  // that no deflate shrinks below a block
   for (std::uint32_t y = 0; y < kSide; ++y) {

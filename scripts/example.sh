@@ -21,5 +21,6 @@ echo
 "$out/zendrel-view" "$out/demo.s16" "$out/demo-sheet.png" --scale 2 --labels
 echo
 echo "Files: $out/demo.s16, $out/demo-555.s16 and $out/demo-sheet.png, from examples/demo.spr"
-echo "Next:  $out/zendrel-view $out/demo-555.s16 --as 565   or   cmake --install $out --prefix ~/.local"
+echo "Next:  $out/zendrel-view $out/demo-555.s16 $out/demo-555-as-565.png --as 565 --scale 2"
+echo "       draws the 555 file as a 565 display would show it: compare it with demo-sheet.png"
 echo "Tests: scripts/test.sh"

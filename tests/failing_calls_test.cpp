@@ -100,7 +100,12 @@ TEST(FailingCallsTest, EveryProgramFailsWholeOrSucceedsWhole) {
     return runPack(args, out, err, fs);
   };
   const Program programs[] = {
-      {"zendrel", runZendrel, {"in.spr", "out.s16"}, "out.s16"},
+      {"zendrel",
+       [](const auto& args, auto& out, auto& err, auto& fs) {
+         return runZendrel(args, out, err, fs);
+       },
+       {"in.spr", "out.s16"},
+       "out.s16"},
       {"zendrel-view sheet", view, {"in.spr", "out.png"}, "out.png"},
       {"zendrel-view split", view, {"in.spr", "--split", "split"}, "split/images.txt"},
       {"zendrel-view palette", view, {"--palette", "out.gpl"}, "out.gpl"},

@@ -22,6 +22,7 @@
 #include "tests/support/run_outcome.h"
 #include "tests/support/temp_dir.h"
 #include "view/run.h"
+#include "view/split.h"
 
 namespace zendrel {
 namespace {
@@ -244,6 +245,18 @@ TEST(ManualDriftTest, AnEditOfEitherSideIsCaught) {
     edited.replace(at, edit.from.size(), edit.to);
     EXPECT_FALSE((edit.ofHelp ? drift(edited, manual) : drift(help, edited)).empty()) << edit.what;
   }
+}
+
+// The names --split gives its pictures are the ones the viewer's manual shows.
+TEST(ManualSplitNamesTest, TheManualShowsTheNamesSplitGives) {
+  const std::string manual =
+      testing::readFile(std::string(ZENDREL_DOCS_DIR) + "/zendrel-view.1.md");
+  std::string flowing;  // the manual with its line breaks as blanks
+  for (const char c : manual) flowing += c == '\n' ? ' ' : c;
+  const std::string said = "image 0 is `" + splitName(0, 2) + "`, image 9 is `" + splitName(9, 10) +
+                           "`, and in a file of more than 10000 images image 9 is `" +
+                           splitName(9, 10001) + "`";
+  EXPECT_NE(flowing.find(said), std::string::npos) << said;
 }
 
 }  // namespace

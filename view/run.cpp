@@ -59,7 +59,7 @@ constexpr std::string_view kHelp[] = {
     "  --               end the options: later arguments are names, even -h",
     "  --help, -h       print this help",
     "  --version        print the version",
-    "Exit status: 0 sound, 1 damaged or not shown, 2 wrong command line,",
+    "Exit status: 0 undamaged, 1 damaged or not shown, 2 wrong command line,",
     "128+n interrupted by signal n.",
     "See also: zendrel (image files of sprite files), zendrel-pack (sprite files",
     "of PNG pictures).",
@@ -137,9 +137,9 @@ Status split(const ViewOptions& options, TableReader& reader, const FileReport& 
   if (!report.isSound()) {
     return Status::damaged("it will not be split (the table shows what is wrong)");
   }
-  Progress progress(console.progressStream(), "writing " + options.split, report.images.size());
-  const Status status = splitFile(reader, report, drawingFormat(options, report), options.split,
-                                  fileSystem, &progress);
+  Progress progress(console.progressStream(), "writing " + options.split, splitRows(report));
+  Status status = splitFile(reader, report, drawingFormat(options, report), options.split,
+                            fileSystem, &progress);
   if (status.isOk()) {
     console.say("Images written: " + options.split + "/images.txt and " +
                 counted(report.images.size() - emptyImages(report), "picture", "pictures"));

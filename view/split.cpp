@@ -30,31 +30,6 @@ Status makeFolder(const std::string& folder, FileSystem& fs) {
 // Bytes of an image read at a time: as many whole rows as fit, one at least.
 constexpr std::size_t kBandBytes = std::size_t{64} * 1024;
 
-// Writes image `number` as a PNG picture, a band of rows at a time: a palette
-// picture of its indices given the `palette` of a sprite file, else an RGB
-// picture of its 16-bit values read as `drawAs`.
-Status writePicture(TableReader& reader, std::size_t number, const ImageHeader& header,
-                    std::span<const Rgb> palette, PixelFormat drawAs, ByteSink& png) {
-  PngWriter writer(png, kViewerSoftware);
-  Status status = writer.start(header.width, header.height, palette);
-  const std::size_t rowBytes = header.width * reader.pixelSize();
-  const std::size_t band = std::clamp<std::size_t>(kBandBytes / rowBytes, 1, header.height);
-  std::vector<std::uint8_t> raw(band * rowBytes);
-  std::vector<Rgb> rgb(palette.empty() ? header.width : 0);
-  for (std::uint32_t y = 0; status.isOk() && y < header.height; y += band) {
-    const std::size_t rows = std::min<std::size_t>(band, header.height - y);
-    status = reader.readPixels(number, header, std::uint64_t{y} * header.width, rows * header.width,
-                               raw.data());
-    for (std::size_t r = 0; status.isOk() && r < rows; ++r) {
-      const std::uint8_t* row = &raw[r * rowBytes];
-      for (std::size_t x = 0; x < rgb.size(); ++x) rgb[x] = toRgb(loadLe16(&row[2 * x]), drawAs);
-      status =
-          writer.writeRow(rgb.empty() ? row : reinterpret_cast<const std::uint8_t*>(rgb.data()));
-    }
-  }
-  return status.isOk() ? writer.finish() : status;
-}
-
 // Writes one file of the split, `what` it is, through its own output file.
 template <typename Write>
 Status writeOne(const std::string& path, const OutputKind& kind, std::string_view what,
@@ -65,10 +40,63 @@ Status writeOne(const std::string& path, const OutputKind& kind, std::string_vie
   return status.isOk() ? file.commit(last) : status;
 }
 
+// The images of one file as PNG pictures, a band of rows at a time.
+class PictureWriter {
+ public:
+  // Pictures of the images `reader` reads: palette pictures given the
+  // `palette` of a sprite file, else RGB pictures of their 16-bit values read
+  // as `drawAs`; each band written is told to `progress`, when given.
+  PictureWriter(TableReader& reader, std::span<const Rgb> palette, PixelFormat drawAs,
+                Progress* progress)
+      : reader_(reader), palette_(palette), drawAs_(drawAs), progress_(progress) {}
+
+  // Writes image `number`, of `header`, to `png`.
+  Status write(std::size_t number, const ImageHeader& header, ByteSink& png) {
+    PngWriter writer(png, kViewerSoftware);
+    Status status = writer.start(header.width, header.height, palette_);
+    const std::size_t rowBytes = header.width * reader_.pixelSize();
+    const std::size_t band = std::clamp<std::size_t>(kBandBytes / rowBytes, 1, header.height);
+    std::vector<std::uint8_t> raw(band * rowBytes);
+    std::vector<Rgb> rgb(palette_.empty() ? header.width : 0);
+    for (std::uint32_t y = 0; status.isOk() && y < header.height; y += band) {
+      const std::size_t rows = std::min<std::size_t>(band, header.height - y);
+      status = reader_.readPixels(number, header, std::uint64_t{y} * header.width,
+                                  rows * header.width, raw.data());
+      for (std::size_t r = 0; status.isOk() && r < rows; ++r) {
+        const std::uint8_t* row = &raw[r * rowBytes];
+        for (std::size_t x = 0; x < rgb.size(); ++x) rgb[x] = toRgb(loadLe16(&row[2 * x]), drawAs_);
+        status =
+            writer.writeRow(rgb.empty() ? row : reinterpret_cast<const std::uint8_t*>(rgb.data()));
+      }
+      rowsDone_ += rows;
+      if (progress_ != nullptr) progress_->update(rowsDone_);
+    }
+    return status.isOk() ? writer.finish() : status;
+  }
+
+ private:
+  // Bytes of an image read at a time: as many whole rows as fit, one at least.
+  static constexpr std::size_t kBandBytes = std::size_t{64} * 1024;
+
+  TableReader& reader_;
+  std::span<const Rgb> palette_;
+  PixelFormat drawAs_;
+  Progress* progress_;
+  std::uint64_t rowsDone_ = 0;
+};
+
 }  // namespace
 
 std::string splitName(std::size_t index, std::size_t count) {
   return padLeft(std::to_string(index), count > 10000 ? 5 : 4, '0') + ".png";
+}
+
+std::uint64_t splitRows(const FileReport& report) {
+  std::uint64_t rows = 0;
+  for (const ImageReport& image : report.images) {
+    if (image.header.pixelCount() > 0) rows += image.header.height;
+  }
+  return rows;
 }
 
 std::uint64_t splitLimit(const FileReport& report, std::uint64_t pixelSize) {
@@ -110,19 +138,22 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
   Status status = makeFolder(folder, fileSystem);
   std::string list;
   const std::array<Rgb, 256> colours = paletteAsRgb();
-  const std::span<const Rgb> palette =
-      report.kind == FileKind::Sprite ? std::span<const Rgb>(colours) : std::span<const Rgb>();
+  PictureWriter pictures(
+      reader,
+      report.kind == FileKind::Sprite ? std::span<const Rgb>(colours) : std::span<const Rgb>(),
+      drawAs, progress);
   for (std::size_t k = 0; status.isOk() && k < report.images.size(); ++k) {
-    if (progress != nullptr) progress->update(k);
     const ImageHeader& header = report.images[k].header;
     const std::string name = splitName(k, report.images.size());
     const bool empty = header.pixelCount() == 0;
     list += imageListLine({empty ? "" : name, header.width, header.height});
     list += '\n';
     if (empty) continue;
-    status = writeOne(
-        folder + "/" + name, viewerPictureKind(), "picture", OutputFile::Last::No, fileSystem,
-        [&](ByteSink& png) { return writePicture(reader, k, header, palette, drawAs, png); });
+    std::string path = folder;
+    path += '/';
+    path += name;
+    status = writeOne(path, viewerPictureKind(), "picture", OutputFile::Last::No, fileSystem,
+                      [&](ByteSink& png) { return pictures.write(k, header, png); });
   }
   if (!status.isOk()) return status;
   return writeOne(folder + "/images.txt", refusingInputs(imageListKind()), "image list",

@@ -32,9 +32,13 @@ std::uint64_t splitLimit(const FileReport& report, std::uint64_t pixelSize);
 // the file or folder it concerns: TooLarge, before anything is written, for
 // images of more pixels than splitLimit allows; IoError (also when the file
 // shown changed while it was read) or WrongKind. Tells `progress`, when
-// given, how many images are done.
+// given, how many rows of pictures are done: the rows of every image with
+// pixels in all (splitRows).
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
                  const std::string& folder, FileSystem& fileSystem, Progress* progress = nullptr);
+
+// The rows of the pictures a split of `report` writes.
+std::uint64_t splitRows(const FileReport& report);
 
 // The name of image `index` of `count`, zero-padded to four digits, or to
 // five in a file of more than 10000 images, so that every name of one split

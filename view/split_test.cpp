@@ -59,7 +59,7 @@ TEST(SplitTest, ImageFileBecomesRgbPicturesReadAsAsked) {
 TEST(SplitTest, MorePixelsThanTheLimitWritesNothing) {
   TempDir dir;
   std::vector<ImageHeader> headers(2000, ImageHeader{2 + 8 * 2000, 700, 700});
-  testing::InspectedFile file(testing::headerTable(headers) + std::string(700 * 700, '\x0B'),
+  testing::InspectedFile file(testing::headerTable(headers) + std::string(std::size_t{700} * 700, '\x0B'),
                               FileKind::Sprite);
   ASSERT_TRUE(file.report().isSound());
   const Status status = splitFile(file.reader(), file.report(), PixelFormat::Rgb565, dir / "out",
