@@ -21,6 +21,9 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
+echo "== every program under memory limits and with one thread"
+bash tests/limits.sh build/test
+
 echo "== the Debian package"
 bash tests/package.sh build/test
 
