@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -51,16 +52,40 @@ Status tooManyImages(std::string_view who) {
                           " images a sprite file can hold");
 }
 
-// The images of the list file at `path`, appended to `images`.
+// Adds line `number` of a list, its end and blanks still on it, to `read`:
+// nothing for an empty line.
+Status takeLine(std::string_view line, std::size_t number, std::vector<ListedImage>& read) {
+  line = trimmed(line);
+  if (line.empty()) return Status::ok();
+  if (read.size() == kMaxListed) return tooManyImages("it names");
+  ListedImage image;
+  if (!line.starts_with(kEmpty)) {
+    image.path = line;
+  } else if (const std::optional<std::string> wrong =
+                 parseEmpty(line.substr(kEmpty.size()), image)) {
+    return Status::damaged("line " + std::to_string(number) + ": \"" + std::string(line) + "\" " +
+                           *wrong);
+  }
+  read.push_back(image);
+  return Status::ok();
+}
+
+// The images of the list file at `path`, appended to `images`; read a line at
+// a time, so that a list too long is refused as soon as that is known.
 Status readImageList(const std::string& path, std::vector<ListedImage>& images,
                      FileSystem& fileSystem) {
   constexpr std::uint64_t kMaxListBytes = std::uint64_t{64} << 20;  // surely no list past it
-  std::vector<std::uint8_t> bytes;
-  Status status = readWholeFile(path, kMaxListBytes, bytes, fileSystem);
+  std::ifstream file;
+  Status status = openRegularFile(path, file, fileSystem);
+  std::uint64_t size = 0;
+  if (status.isOk()) status = streamSizeWithin(file, kMaxListBytes, size);
   std::vector<ListedImage> listed;
-  if (status.isOk()) {
-    status = parseImageList({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, listed);
+  std::string line;
+  for (std::size_t number = 1; status.isOk() && std::getline(file, line); ++number) {
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    status = takeLine(line, number, listed);
   }
+  if (status.isOk() && file.bad()) status = Status::ioError("it could not be read whole");
   if (!status.isOk()) return status;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   for (ListedImage& image : listed) {
@@ -104,23 +129,11 @@ bool isWrittenList(std::istream& existing) {
 Status parseImageList(std::string_view text, std::vector<ListedImage>& images) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<ListedImage> read;
-  std::size_t number = 0;
-  while (!text.empty()) {
+  for (std::size_t number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = trimmed(text.substr(0, end));
+    const Status status = takeLine(text.substr(0, end), number, read);
+    if (!status.isOk()) return status;
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++number;
-    if (line.empty()) continue;
-    if (read.size() == kMaxListed) return tooManyImages("it names");
-    ListedImage image;
-    if (!line.starts_with(kEmpty)) {
-      image.path = line;
-    } else if (const std::optional<std::string> wrong =
-                   parseEmpty(line.substr(kEmpty.size()), image)) {
-      return Status::damaged("line " + std::to_string(number) + ": \"" + std::string(line) + "\" " +
-                             *wrong);
-    }
-    read.push_back(image);
   }
   images = std::move(read);
   return Status::ok();
