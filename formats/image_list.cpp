@@ -131,7 +131,7 @@ Status parseImageList(std::string_view text, std::vector<ListedImage>& images) {
   std::vector<ListedImage> read;
   for (std::size_t number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
-    const Status status = takeLine(text.substr(0, end), number, read);
+    Status status = takeLine(text.substr(0, end), number, read);
     if (!status.isOk()) return status;
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }

@@ -365,7 +365,7 @@ class PicturePacker {
       for (std::uint32_t x = 0; x < cut.width; ++x) {
         const IndexedImage& image = images_[imageRow + x / cut.size.width];
         const std::uint8_t index = image.indices[within + x % cut.size.width];
-        if (!isTransparent(&row[4 * x]) && palette[index] == key) {
+        if (!isTransparent(&row[std::size_t{4} * x]) && palette[index] == key) {
           keyed_ = {x, y};
           break;
         }

@@ -27,9 +27,6 @@ Status makeFolder(const std::string& folder, FileSystem& fs) {
   return std::move(Status::ioError(std::strerror(errno)).about(folder, "folder", "create"));
 }
 
-// Bytes of an image read at a time: as many whole rows as fit, one at least.
-constexpr std::size_t kBandBytes = std::size_t{64} * 1024;
-
 // Writes one file of the split, `what` it is, through its own output file.
 template <typename Write>
 Status writeOne(const std::string& path, const OutputKind& kind, std::string_view what,
