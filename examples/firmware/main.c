@@ -5,12 +5,14 @@
 #include "sprites.h"
 #include "zendrel/s16.h"
 
-/* Pixel (x, y) of `image` is `expected`, read both ways the reader offers. */
+/* Pixel (x, y) of `image` is `expected`, read alone and as part of its row. */
 static int pixelIs(const zs16_image* image, uint32_t x, uint32_t y, uint16_t expected) {
   uint16_t value = 0;
-  const uint16_t* values = zs16_pixels(image);
-  if (zs16_pixel(image, x, y, &value) != ZS16_OK || value != expected) return 0;
-  return values == NULL || values[y * image->width + x] == expected;
+  uint16_t row[32];
+  if (zs16_pixel_at(image, x, y, &value) != ZS16_OK || value != expected) return 0;
+  return image->width <= 32 &&
+         zs16_copy_pixels(image, 0, y, image->width, ZS16_HOST_ORDER, row) == ZS16_OK &&
+         row[x] == expected;
 }
 
 int main(void) {
