@@ -7,7 +7,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ libpng-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy cppcheck
-      gcc-arm-none-eabi)
+      gcc-arm-none-eabi gcc-powerpc-linux-gnu libc6-dev-powerpc-cross qemu-user)
 
 case ${1:-} in
   build) packages=("${build[@]}") ;;
