@@ -11,13 +11,14 @@ bash scripts/deps.sh test
 jobs=$(nproc)
 
 echo "== g++ build and tests"
-CC=gcc CXX=g++ cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDREL_WERROR=ON
+CC=gcc CXX=g++ cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDREL_WERROR=ON \
+  -DBUILD_TESTING=ON
 cmake --build build/gcc -j "$jobs"
 ctest --test-dir build/gcc --output-on-failure -j "$jobs"
 
 echo "== clang++ build with AddressSanitizer and UndefinedBehaviorSanitizer, and tests"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENDREL_SANITIZE=ON \
-  -DZENDREL_WERROR=ON -DZENDREL_BENCHMARKS=OFF
+  -DZENDREL_WERROR=ON -DZENDREL_BENCHMARKS=OFF -DBUILD_TESTING=ON
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
