@@ -104,8 +104,8 @@ Status writeSheet(const ViewOptions& options, TableReader& reader, const FileRep
   const DisplayReading drawAs = {drawingFormat(options, report), options.swapBytes};
   if (!layout.fitsLimit()) {
     const std::string limit = std::to_string(kSheetLimit);
-    return std::move(Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit)
-                         .about(options.sheet, "contact sheet", "write"));
+    return Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit)
+        .about(options.sheet, "contact sheet", "write");
   }
   Progress progress(console.progressStream(), "drawing " + options.sheet, layout.height);
   Status status = drawContactSheet(reader, report, layout, drawAs, options.scale, sheet, &progress);
@@ -126,9 +126,9 @@ Status writeHeader(const ViewOptions& options, std::istream& file, const FileRep
   }
   OutputFile header(fileSystem);
   Status status = header.create(options.cHeader, cHeaderKind(), "C header");
-  const std::string fileName = options.file.substr(options.file.find_last_of('/') + 1);
+  const std::string shownName = options.file.substr(options.file.find_last_of('/') + 1);
   if (status.isOk()) {
-    status = writeCHeader(file, report.fileSize, fileName, options.cName, header);
+    status = writeCHeader(file, report.fileSize, shownName, options.cName, header);
   }
   if (status.isOk()) {
     status = header.commit(options.split.empty() ? OutputFile::Last::Yes : OutputFile::Last::No);
@@ -160,8 +160,8 @@ Status split(const ViewOptions& options, TableReader& reader, const FileReport& 
     return Status::damaged("it will not be split (the table shows what is wrong)");
   }
   Progress progress(console.progressStream(), "writing " + options.split, report.images.size());
-  const Status status = splitFile(reader, report, drawingFormat(options, report), options.split,
-                                  fileSystem, &progress);
+  Status status = splitFile(reader, report, drawingFormat(options, report), options.split,
+                            fileSystem, &progress);
   if (status.isOk()) {
     console.say("Images written: " + options.split + "/images.txt and " +
                 counted(report.images.size() - emptyImages(report), "picture", "pictures"));

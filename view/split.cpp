@@ -82,6 +82,7 @@ std::string splitName(std::size_t index, std::size_t count) {
 Status splitFile(TableReader& reader, const FileReport& report, PixelFormat drawAs,
                  const std::string& folder, FileSystem& fileSystem, Progress* progress) {
   Status status = makeFolder(folder, fileSystem);
+  const std::string inFolder = folder + '/';
   std::string list;
   const std::array<Rgb, 256> colours = paletteAsRgb();
   const std::span<const Rgb> palette =
@@ -95,7 +96,7 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
     list += '\n';
     if (empty) continue;
     status = writeOne(
-        folder + "/" + name, pngPictureKind(), "picture", OutputFile::Last::No, fileSystem,
+        inFolder + name, pngPictureKind(), "picture", OutputFile::Last::No, fileSystem,
         [&](ByteSink& png) { return writePicture(reader, k, header, palette, drawAs, png); });
   }
   if (!status.isOk()) return status;
