@@ -27,6 +27,7 @@
 #define ZS16_VERSION_MAJOR 0
 #define ZS16_VERSION_MINOR 3
 
+/* How the functions are declared, and whether this file defines them (see above). */
 #if defined(ZS16_IMPLEMENTATION)
 #define ZS16_API
 #define ZS16_INTERNAL_DEFINE 1
