@@ -54,7 +54,8 @@ Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format,
   if (status.isOk()) status = readImages(reader, spriteHeaders, format, pixels, &progress);
   status.about(names.sprite, "sprite file", "read");
   if (status.isOk()) status = writeImageFile(image, headers, pixels, format);
-  return std::move(status.about(names.image, "image file", "write"));
+  status.about(names.image, "image file", "write");
+  return status;
 }
 
 }  // namespace zendrel

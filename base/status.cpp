@@ -52,9 +52,9 @@ std::string Status::line() const {
     case Code::Unsuitable: {
       if (!named_) return joined("Could not go on", path_, detail_, false);
       const bool reasonless = doing_ == "open" || doing_ == "create";
-      const std::string& detail = reasonless ? std::string() : detail_;
-      if (what_.empty()) return joined("Could not " + doing_ + " " + path_, path_, detail, false);
-      return joined("Could not " + doing_ + " " + what_, path_, detail, true);
+      const std::string& reason = reasonless ? std::string() : detail_;
+      if (what_.empty()) return joined("Could not " + doing_ + " " + path_, path_, reason, false);
+      return joined("Could not " + doing_ + " " + what_, path_, reason, true);
     }
     case Code::WrongKind:
       if (doing_ == "read") return joined("Not " + withArticle(noun), path_, detail_, named_);

@@ -99,6 +99,7 @@ void convertAndCheck(const std::uint8_t* data, std::size_t size, const Expected&
     case Status::Code::NoMemory:
     case Status::Code::IoError:
     case Status::Code::WrongKind:
+    case Status::Code::Unsuitable:
       require(false);
   }
 }

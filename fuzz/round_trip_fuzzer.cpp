@@ -77,7 +77,7 @@ template <typename Run>
 void runQuietly(Run run, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
-  require(run(args, out, err) == 0);
+  require(run(args, out, err) == zendrel::ExitStatus::Success);
 }
 
 }  // namespace

@@ -94,13 +94,12 @@ bool leadsTo(const std::string& name, const struct stat& info, FileSystem& fs) {
 }  // namespace
 
 std::optional<std::string> namedTarget(const std::string& path, FileSystem& fileSystem) {
-  FileSystem& fs = fileSystem;
   std::string target;
   struct stat info {};
-  const bool exists = fs.stat(path.c_str(), &info) == 0;
+  const bool exists = fileSystem.stat(path.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) return std::nullopt;
-  if (followLinks(path, target, fs) != 0) return path;
-  if (exists && !leadsTo(target, info, fs)) return std::nullopt;
+  if (followLinks(path, target, fileSystem) != 0) return path;
+  if (exists && !leadsTo(target, info, fileSystem)) return std::nullopt;
   return target;
 }
 

@@ -9,7 +9,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ libpng-dev go-md2man)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy cppcheck
-      gcc-arm-none-eabi dpkg-dev lintian)
+      gcc-arm-none-eabi gcc-powerpc-linux-gnu libc6-dev-powerpc-cross qemu-user dpkg-dev lintian)
 
 case ${1:-} in
   build) packages=("${build[@]}") ;;

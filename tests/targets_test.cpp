@@ -1,6 +1,6 @@
-// Every program that writes a file, started as a child process, against every
-// kind of target: a pipe behind /dev/stdout, a FIFO, /dev/null, a deleted
-// file behind /proc/self/fd/3, a symbolic link, another user's file with the
+// Every program that writes a file, and zendrel-view's every kind of file,
+// started as a child process, against every kind of target: a pipe behind /dev/stdout, a FIFO,
+// /dev/null, a deleted file behind /proc/self/fd/3, a symbolic link, another user's file with the
 // set-user-ID bit, an existing file of another kind and an empty file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,8 +29,11 @@ using testing::writeFile;
 
 // A program that writes a file, and how to tell its output.
 struct Program {
+  std::string label;  // of the tests
   std::string binary;
-  std::string extension;  // of the file it writes
+  std::string input;                 // the file it reads
+  std::vector<std::string> options;  // before the name of the file it writes
+  std::string extension;             // of the file it writes
   // cppcheck-suppress unusedStructMember ; read through GetParam()
   std::string wrongKind;                          // what it says of a file of another kind
   std::function<bool(const std::string&)> wrote;  // true when the bytes are its output, whole
@@ -38,35 +41,63 @@ struct Program {
   std::string lastLine;  // the line it prints last on success
 };
 
-void PrintTo(const Program& program, std::ostream* os) { *os << program.binary; }
+void PrintTo(const Program& program, std::ostream* os) { *os << program.label; }
 
 const std::string kPngSignature("\x89PNG\r\n\x1A\n", 8);
 const std::string kPngEnd("IEND\xAE\x42\x60\x82", 8);
 
 std::vector<Program> programs() {
   return {
-      {ZENDREL_BINARY, ".s16", "it is not an image file",
+      {"zendrel",
+       ZENDREL_BINARY,
+       "in.spr",
+       {},
+       ".s16",
+       "it is not an image file",
        [](const std::string& bytes) { return bytes == testing::twoImageFile565(); },
        "Conversion complete.\n"},
-      {ZENDREL_VIEW_BINARY, ".png", "it is not a picture that zendrel-view wrote",
+      {"view",
+       ZENDREL_VIEW_BINARY,
+       "in.spr",
+       {},
+       ".png",
+       "it is not a picture that zendrel-view wrote",
        [](const std::string& bytes) {
          return bytes.starts_with(kPngSignature) && bytes.ends_with(kPngEnd);
        },
        "drawn as 565)\n"},
+      {"view_c_header",
+       ZENDREL_VIEW_BINARY,
+       "in.s16",
+       {"--c-header"},
+       ".h",
+       "it is not a C header written by zendrel-view",
+       [](const std::string& bytes) {
+         return bytes.starts_with("/* Written by zendrel-view --c-header from in.s16;") &&
+                bytes.ends_with("\n#endif\n");
+       },
+       "bytes)\n"},
   };
 }
 
-// The program writes the sheet or image file of a sound sprite file to `target`.
+// The program writes the image file, sheet or header of its sound input to `target`.
 ChildResult writeTo(const Program& program, const TempDir& dir, const std::string& target,
                     ChildSetup setup = {}) {
   setup.workingDirectory = dir.path();
-  return testing::runChild(program.binary, {"in.spr", target}, setup);
+  std::vector<std::string> args = {program.input};
+  args.insert(args.end(), program.options.begin(), program.options.end());
+  args.push_back(target);
+  return testing::runChild(program.binary, args, setup);
 }
 
 class TargetsTest : public ::testing::TestWithParam<Program> {
  protected:
-  void SetUp() override { writeFile(dir / "in.spr", testing::twoImageSprite()); }
+  void SetUp() override {
+    writeFile(dir / input(),
+              input() == "in.spr" ? testing::twoImageSprite() : testing::twoImageFile565());
+  }
   static const Program& program() { return GetParam(); }
+  static const std::string& input() { return program().input; }
   static std::string name(const std::string& stem) { return stem + program().extension; }
 
   TempDir dir;
@@ -79,7 +110,7 @@ TEST_P(TargetsTest, PipeBehindStandardOutput) {
   EXPECT_EQ(got.exitStatus, 0) << got.err;
   EXPECT_TRUE(program().wrote(got.out));
   EXPECT_TRUE(got.err.ends_with(program().lastLine)) << got.err;
-  EXPECT_EQ(dir.entries(), std::set<std::string>{"in.spr"});
+  EXPECT_EQ(dir.entries(), std::set<std::string>{input()});
 }
 
 // As `program in.spr /dev/stdout > out`: the shell leaves the file empty,
@@ -92,7 +123,7 @@ TEST_P(TargetsTest, StandardOutputSentToAFile) {
   EXPECT_EQ(got.exitStatus, 0) << got.err;
   EXPECT_TRUE(program().wrote(readFile(dir / name("out"))));
   EXPECT_TRUE(got.err.ends_with(program().lastLine)) << got.err;
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", name("out")}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{input(), name("out")}));
 }
 
 TEST_P(TargetsTest, Fifo) {
@@ -103,12 +134,12 @@ TEST_P(TargetsTest, Fifo) {
   reader.join();
   EXPECT_EQ(got.exitStatus, 0) << got.err;
   EXPECT_TRUE(program().wrote(read));
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", name("fifo")}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{input(), name("fifo")}));
 }
 
 TEST_P(TargetsTest, DevNull) {
   EXPECT_EQ(writeTo(program(), dir, "/dev/null").exitStatus, 0);
-  EXPECT_EQ(dir.entries(), std::set<std::string>{"in.spr"});
+  EXPECT_EQ(dir.entries(), std::set<std::string>{input()});
 }
 
 TEST_P(TargetsTest, DeletedFileBehindADescriptor) {
@@ -123,7 +154,7 @@ TEST_P(TargetsTest, DeletedFileBehindADescriptor) {
   written.resize(static_cast<std::size_t>(::pread(fd, written.data(), written.size(), 0)));
   ::close(fd);
   EXPECT_TRUE(program().wrote(written));
-  EXPECT_EQ(dir.entries(), std::set<std::string>{"in.spr"});
+  EXPECT_EQ(dir.entries(), std::set<std::string>{input()});
 }
 
 TEST_P(TargetsTest, SymbolicLinkIsWrittenThrough) {
@@ -154,7 +185,7 @@ TEST_P(TargetsTest, FileOfAnotherKindIsLeftAlone) {
   EXPECT_EQ(got.err, "Will not replace " + name("notes") + ": " + program().wrongKind +
                          " (remove it first)\n");
   EXPECT_EQ(readFile(dir / name("notes")), "shopping list");
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", name("notes")}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{input(), name("notes")}));
 }
 
 TEST_P(TargetsTest, EmptyFileIsReplaced) {
@@ -172,14 +203,11 @@ TEST_P(TargetsTest, OutputClosedAfterTheStartEndsWithTheNewFile) {
   EXPECT_EQ(got.signal, 0);
   EXPECT_EQ(got.exitStatus, 0);
   EXPECT_TRUE(program().wrote(readFile(dir / name("out"))));
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.spr", name("out")}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{input(), name("out")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, TargetsTest, ::testing::ValuesIn(programs()),
-                         [](const auto& info) {
-                           return info.param.extension == ".s16" ? std::string("zendrel")
-                                                                 : std::string("view");
-                         });
+                         [](const auto& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace zendrel

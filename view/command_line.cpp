@@ -3,6 +3,7 @@
 
 #include "base/argument_parser.h"
 #include "base/file_name.h"
+#include "view/c_header.h"
 #include "view/palette_file.h"
 
 namespace zendrel {
@@ -18,31 +19,42 @@ class Parser : public ArgumentParser {
     if (!takeArguments()) return false;
     if (!options_.palette.empty()) return checkPaletteAlone();
     if (names_ == 0) return fail("Missing the file to show");
-    return settleKind();
+    return settleKind() && settleCHeader();
   }
 
  private:
   bool takeOption(const std::string& option) override {
-    if (option == "--labels") {
-      options_.labels = true;
+    if (option == "--labels" || option == "--swap-bytes") {
+      (option == "--labels" ? options_.labels : options_.swapBytes) = true;
       return true;
     }
     if (option != "--as" && option != "--scale" && option != "--kind" && option != "--split" &&
-        option != "--palette") {
+        option != "--palette" && option != "--c-header" && option != "--name") {
       return fail("Unknown option: " + option);
     }
     const std::string* value = valueOf(option);
     if (value == nullptr) return false;
     if (option == "--as") return takeAs(option, *value);
     if (option == "--scale") return takeScale(option, *value);
-    if (option == "--split") return takeSplit(option, *value);
+    if (option == "--split") return takeOutputName(option, *value, options_.split);
+    if (option == "--c-header") return takeOutputName(option, *value, options_.cHeader);
+    if (option == "--name") return takeCName(option, *value);
     if (option == "--palette") return takePalette(option, *value);
     return takeKind(option, *value);
   }
 
-  bool takeSplit(const std::string& option, const std::string& value) {
+  // The name of a folder or file that an option writes.
+  bool takeOutputName(const std::string& option, const std::string& value, std::string& name) {
     if (value.empty()) return fail("Empty name for " + option);
-    options_.split = value;
+    name = value;
+    return true;
+  }
+
+  bool takeCName(const std::string& option, const std::string& value) {
+    if (!isCName(value)) {
+      return wrongValue(option, value, "a C name: letters, digits and _, not first a digit");
+    }
+    options_.cName = value;
     return true;
   }
 
@@ -56,7 +68,10 @@ class Parser : public ArgumentParser {
 
   // --palette writes the palette alone.
   bool checkPaletteAlone() {
-    const std::string other = names_ > 0 ? options_.file : options_.split;
+    const std::string other = names_ > 0                  ? options_.file
+                              : !options_.split.empty()   ? options_.split
+                              : !options_.cHeader.empty() ? options_.cHeader
+                                                          : "";
     if (other.empty()) return true;
     return fail("Too many names: " + other + " (--palette writes the palette alone)");
   }
@@ -103,6 +118,20 @@ class Parser : public ArgumentParser {
                   " (name it .spr or .s16, or use --kind spr or --kind s16)");
     }
     options_.kind = *kind_;
+    return true;
+  }
+
+  // --c-header writes an image file, in an array named by --name or its own name.
+  bool settleCHeader() {
+    if (options_.cHeader.empty()) {
+      return options_.cName.empty() ||
+             fail("--name without --c-header (it names the C header's array)");
+    }
+    if (options_.kind == FileKind::Sprite) {
+      return fail("Not an image file: " + options_.file +
+                  " (--c-header writes an image file; convert the sprite file with zendrel)");
+    }
+    if (options_.cName.empty()) options_.cName = cNameOf(options_.cHeader);
     return true;
   }
 

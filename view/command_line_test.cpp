@@ -64,6 +64,31 @@ TEST(ViewCommandLineTest, LabelsAndVersion) {
   EXPECT_EQ(options.file, "--version");
 }
 
+TEST(ViewCommandLineTest, CHeaderAndSwappedBytes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string cHeader;
+    std::string cName;
+    bool swapBytes;
+  };
+  const Case cases[] = {
+      {{"a.s16"}, "", "", false},
+      {{"a.s16", "--swap-bytes", "a.png"}, "", "", true},
+      {{"a.s16", "--c-header", "out/pets.h"}, "out/pets.h", "pets", false},
+      {{"--name", "icons_2", "a.s16", "--c-header", "pets.h"}, "pets.h", "icons_2", false},
+      {{"a.s16", "--c-header", "2x-pets.h"}, "2x-pets.h", "_2x_pets", false},
+      {{"--kind", "s16", "a.spr", "--c-header", "a.h"}, "a.h", "a", false},
+  };
+  for (const Case& c : cases) {
+    ViewOptions options;
+    std::string error;
+    ASSERT_TRUE(parseViewCommandLine(c.args, options, error)) << nameOf(c.args) << ": " << error;
+    EXPECT_EQ(options.cHeader, c.cHeader) << nameOf(c.args);
+    EXPECT_EQ(options.cName, c.cName) << nameOf(c.args);
+    EXPECT_EQ(options.swapBytes, c.swapBytes) << nameOf(c.args);
+  }
+}
+
 TEST(ViewCommandLineTest, HelpWinsOverEverythingElse) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"-h"}, {"a.spr", "--bogus", "-h"}, {"--scale", "0", "--help"}}) {
@@ -103,6 +128,16 @@ TEST(ViewCommandLineTest, UsageErrors) {
       {{"a.spr", "--scale", "4294967297"}, "Wrong value for --scale: 4294967297" + scaleWanted},
       {{"a.spr", "--scale", ""}, "Wrong value for --scale: " + scaleWanted},
       {{"a.spr", "--kind", "png"}, "Wrong value for --kind: png (spr or s16)"},
+      {{"a.s16", "--c-header", ""}, "Empty name for --c-header"},
+      {{"a.s16", "--c-header"}, "Missing value for --c-header"},
+      {{"a.s16", "--c-header", "a.h", "--name", "9a"},
+       "Wrong value for --name: 9a (a C name: letters, digits and _, not first a digit)"},
+      {{"a.s16", "--name", "a"}, "--name without --c-header (it names the C header's array)"},
+      {{"a.spr", "--c-header", "a.h"},
+       "Not an image file: a.spr (--c-header writes an image file; convert the sprite file with "
+       "zendrel)"},
+      {{"--palette", "p.gpl", "--c-header", "a.h"},
+       "Too many names: a.h (--palette writes the palette alone)"},
       {{"a.PNG"},
        "Cannot show a PNG picture: a.PNG (zendrel-pack makes a sprite file of it, which "
        "zendrel-view shows)"},

@@ -159,7 +159,7 @@ void SheetPainter::fill(std::uint64_t from, std::uint64_t to, Rgb colour) {
 }  // namespace
 
 Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
-                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png,
+                        DisplayReading drawAs, std::uint64_t scale, ByteSink& png,
                         Progress* progress) {
   ImageLines lines(reader, report.kind, drawAs);
   SheetPainter painter(lines, report, layout, scale);

@@ -9,6 +9,7 @@
 #include "formats/table_reader.h"
 #include "io/byte_sink.h"
 #include "io/progress.h"
+#include "view/display_reading.h"
 #include "view/file_report.h"
 #include "view/sheet_layout.h"
 
@@ -26,8 +27,8 @@ inline constexpr std::uint64_t kMarkWidth = 2;      // of the frame around a dam
 // Draws the images of `report`, read through `reader`, where `layout` (made
 // with the same `scale`, and within kSheetLimit) places them, and writes the
 // sheet as an 8-bit RGB PNG to `png`. Each image is drawn row by row, its
-// first `width` pixels its top row, each pixel `scale` × `scale`; sprite
-// files through the palette of `drawAs`, image files read as `drawAs`.
+// first `width` pixels its top row, each pixel `scale` × `scale`, in the
+// colours a display that reads as `drawAs` shows (see ImageLines).
 // Pixels the file lacks show the background, and each image that is not
 // sound gets a frame of kDamageMark in the gap around it. A layout with
 // labels gets each image's number above it, in kLabelColour. Memory grows with
@@ -36,7 +37,7 @@ inline constexpr std::uint64_t kMarkWidth = 2;      // of the frame around a dam
 // making the picture, otherwise.
 // Tells `progress`, when given, how many of the sheet's rows are done.
 Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
-                        PixelFormat drawAs, std::uint64_t scale, ByteSink& png,
+                        DisplayReading drawAs, std::uint64_t scale, ByteSink& png,
                         Progress* progress = nullptr);
 
 }  // namespace zendrel

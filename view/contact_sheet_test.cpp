@@ -20,7 +20,7 @@ constexpr Rgb kIndex11 = {16, 8, 8};    // 0x1041: red 2, green 2, blue 1
 constexpr Rgb kIndex14 = {24, 36, 49};  // 0x1926: red 3, green 9, blue 6
 
 // Draws the sheet of the file `bytes`, read as `kind`.
-Picture draw(const std::string& bytes, FileKind kind, PixelFormat drawAs = PixelFormat::Rgb565,
+Picture draw(const std::string& bytes, FileKind kind, DisplayReading drawAs = {},
              std::uint64_t scale = 1, bool labels = false) {
   testing::InspectedFile file(bytes, kind);
   const FileReport& report = file.report();
@@ -62,13 +62,13 @@ TEST(ContactSheetTest, PaletteColoursAtTheirPlaces) {
 }
 
 TEST(ContactSheetTest, SpriteFilesThroughThe555Palette) {
-  const Picture sheet = draw(kSprite, FileKind::Sprite, PixelFormat::Rgb555);
+  const Picture sheet = draw(kSprite, FileKind::Sprite, {PixelFormat::Rgb555});
   EXPECT_EQ(sheet.at(6, 6), kWhite);
   EXPECT_EQ(sheet.at(14, 7), (Rgb{24, 33, 49}));  // 0x0C86: green 4 of 31
 }
 
 TEST(ContactSheetTest, EachPixelBecomesAScaleSquare) {
-  const Picture sheet = draw(kSprite, FileKind::Sprite, PixelFormat::Rgb565, 3);
+  const Picture sheet = draw(kSprite, FileKind::Sprite, {}, 3);
   ASSERT_EQ(sheet.width, 6u + 6 + 6 + 3 + 6);
   ASSERT_EQ(sheet.height, 6u + 6 + 6);
   for (std::uint32_t y = 6; y < 9; ++y) {
@@ -84,18 +84,37 @@ TEST(ContactSheetTest, EachPixelBecomesAScaleSquare) {
 }
 
 // The value 0x0020 is green's lowest bit in 565 and a whole step of 555's
-// green; 0x1926 is palette index 14 in 565.
-TEST(ContactSheetTest, ImageFilesReadInEitherEncoding) {
+// green; 0x1926 is palette index 14 in 565. Swapped, they are 0x2000, red
+// alone, and 0x2619; black and white stay as they are.
+TEST(ContactSheetTest, ImageFilesReadInEitherEncodingAndByteOrder) {
   std::string bytes = testing::twoImageFile565();
   bytes.replace(22, 4, std::string("\x20\x00\x26\x19", 4));
-  const Picture as565 = draw(bytes, FileKind::Image, PixelFormat::Rgb565);
-  const Picture as555 = draw(bytes, FileKind::Image, PixelFormat::Rgb555);
-  EXPECT_EQ(as565.at(6, 6), (Rgb{0, 4, 0}));
-  EXPECT_EQ(as555.at(6, 6), (Rgb{0, 8, 0}));
-  EXPECT_EQ(as565.at(7, 6), kIndex14);
-  EXPECT_EQ(as555.at(7, 6), (Rgb{49, 74, 49}));
-  EXPECT_EQ(as565.at(14, 6), kBlack);
-  EXPECT_EQ(as555.at(14, 7), kWhite);  // 0xFFFF: bit 15 is not part of 555
+  struct Case {
+    DisplayReading drawAs;
+    Rgb green;
+    Rgb index14;
+  };
+  const Case cases[] = {
+      {{PixelFormat::Rgb565, false}, {0, 4, 0}, kIndex14},
+      {{PixelFormat::Rgb555, false}, {0, 8, 0}, {49, 74, 49}},
+      {{PixelFormat::Rgb565, true}, {33, 0, 0}, {33, 195, 206}},
+      {{PixelFormat::Rgb555, true}, {66, 0, 0}, {74, 132, 206}},
+  };
+  for (const Case& c : cases) {
+    const Picture sheet = draw(bytes, FileKind::Image, c.drawAs);
+    EXPECT_EQ(sheet.at(6, 6), c.green) << c.drawAs.name();
+    EXPECT_EQ(sheet.at(7, 6), c.index14) << c.drawAs.name();
+    EXPECT_EQ(sheet.at(14, 6), kBlack) << c.drawAs.name();
+    EXPECT_EQ(sheet.at(14, 7), kWhite) << c.drawAs.name();  // 0xFFFF: bit 15 is not part of 555
+  }
+}
+
+// Palette index 11, 0x1041 in 565, shows as 0x4110 on a display that swaps
+// the bytes.
+TEST(ContactSheetTest, SpriteFilesThroughThePaletteWithBytesSwapped) {
+  const Picture sheet = draw(kSprite, FileKind::Sprite, {PixelFormat::Rgb565, true});
+  EXPECT_EQ(sheet.at(6, 6), kWhite);
+  EXPECT_EQ(sheet.at(7, 6), (Rgb{66, 32, 132}));
 }
 
 // A frame of kDamageMark two pixels wide lies around a damaged image, and
@@ -154,7 +173,7 @@ TEST(ContactSheetTest, NoPixelsGiveAnEmptyCheckerboard) {
 TEST(ContactSheetTest, LabelsNumberTheImages) {
   const std::string images =
       packedSprite({{2, 1, "\x01\x0B"}, {0, 3, ""}, {1, 2, std::string("\x00\x0E", 2)}});
-  const Picture sheet = draw(images, FileKind::Sprite, PixelFormat::Rgb565, 1, true);
+  const Picture sheet = draw(images, FileKind::Sprite, {}, 1, true);
   // Image 0 at (6, 14), its "0" in rows 6 to 10; image 2 at (15, 14) below
   // "2": the label "0" is wider than image 0, so image 2 starts 3 + 6 later.
   ASSERT_EQ(sheet.width, 6u + 3 + 6 + 3 + 6);
@@ -177,8 +196,7 @@ TEST(ContactSheetTest, AFileShorterThanItsReportFailsToBeRead) {
   ASSERT_TRUE(inspectSpriteFile(reader, report).isOk());
   ASSERT_TRUE(report.isSound());
   MemorySink png;
-  const Status status =
-      drawContactSheet(reader, report, layOutSheet(report.images, 1), PixelFormat::Rgb565, 1, png);
+  const Status status = drawContactSheet(reader, report, layOutSheet(report.images, 1), {}, 1, png);
   EXPECT_EQ(status.code(), Status::Code::IoError);
   EXPECT_EQ(status.detail(),
             "image 1: only 0 bytes of its 2 could be read; the file changed while it was read");

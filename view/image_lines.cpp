@@ -7,10 +7,10 @@
 
 namespace zendrel {
 
-ImageLines::ImageLines(TableReader& reader, FileKind kind, PixelFormat drawAs)
+ImageLines::ImageLines(TableReader& reader, FileKind kind, DisplayReading drawAs)
     : reader_(reader), kind_(kind), drawAs_(drawAs) {
   for (std::size_t i = 0; i < palette_.size(); ++i) {
-    palette_[i] = toRgb(paletteOf(drawAs)[i], drawAs);
+    palette_[i] = drawAs.colourOf(paletteOf(drawAs.format)[i]);
   }
 }
 
@@ -27,7 +27,7 @@ Status ImageLines::read(std::size_t number, const ImageHeader& header, std::uint
   if (kind_ == FileKind::Sprite) {
     for (std::size_t i = 0; i < count; ++i) into[i] = palette_[raw[i]];
   } else {
-    for (std::size_t i = 0; i < count; ++i) into[i] = toRgb(loadLe16(raw + 2 * i), drawAs_);
+    for (std::size_t i = 0; i < count; ++i) into[i] = drawAs_.colourOf(loadLe16(raw + 2 * i));
   }
   return Status::ok();
 }

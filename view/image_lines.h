@@ -10,16 +10,18 @@
 #include "base/status.h"
 #include "colour/rgb.h"
 #include "formats/table_reader.h"
+#include "view/display_reading.h"
 #include "view/file_report.h"
 
 namespace zendrel {
 
 class ImageLines {
  public:
-  // Reads through `reader`, of a file of the kind `kind`. Sprite files'
-  // palette indices go through the palette of `drawAs`; image files' 16-bit
-  // values are read as `drawAs`, whatever their format flag says.
-  ImageLines(TableReader& reader, FileKind kind, PixelFormat drawAs);
+  // Reads through `reader`, of a file of the kind `kind`, the colours a
+  // display that reads as `drawAs` shows: sprite files' palette indices
+  // through the palette of its encoding, image files' 16-bit values as it
+  // reads them, whatever their format flag says.
+  ImageLines(TableReader& reader, FileKind kind, DisplayReading drawAs);
 
   // Reads `count` pixels of image `number`, described by `header`, from its
   // pixel `first` on, into `into`; the file must hold them. Each image is
@@ -47,7 +49,7 @@ class ImageLines {
 
   TableReader& reader_;
   FileKind kind_;
-  PixelFormat drawAs_;
+  DisplayReading drawAs_;
   std::array<Rgb, 256> palette_;  // sprite files: every index's colour
   std::unordered_map<std::size_t, Block> blocks_;
 };

@@ -19,6 +19,7 @@
 #include "io/progress.h"
 #include "io/usage.h"
 #include "png/png_writer.h"
+#include "view/c_header.h"
 #include "view/command_line.h"
 #include "view/contact_sheet.h"
 #include "view/file_report.h"
@@ -32,8 +33,8 @@ namespace zendrel {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N] "
-    "[--kind spr|s16] [--labels]";
+    "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--c-header <out.h> [--name NAME]] "
+    "[--as 565|555] [--swap-bytes] [--scale N] [--kind spr|s16] [--labels]";
 constexpr std::string_view kPaletteSynopsis =
     "       zendrel-view --palette <out.gpl|out.act|out.png>";
 
@@ -48,12 +49,19 @@ constexpr std::string_view kHelp[] = {
     "                   instead of as their format flag says, sprite files through",
     "                   its palette (565 by default); compare both when the",
     "                   images display strange on your display",
+    "  --swap-bytes     draw each value with its two bytes swapped: what a display",
+    "                   that takes the high byte first shows of the file sent as",
+    "                   it is (strange colours, but black and white stay right)",
     "  --scale N        draw every pixel N x N (1 to 64; default 1)",
     "  --labels         write each image's number above it on the sheet",
     "  --kind spr|s16   read the file as a sprite file or an image file, whatever",
     "                   its name",
     "  --split <dir>    write every image as a PNG picture into <dir>, and",
     "                   <dir>/images.txt, the list zendrel-pack reads back",
+    "  --c-header <out.h>",
+    "                   write an image file's bytes as a C header for firmware:",
+    "                   an aligned array and its size, for zendrel/s16.h",
+    "  --name NAME      the array's name (default: <out.h>'s name without .h)",
     "  --palette <out>  write the palette for drawing programs, alone: a GIMP",
     "                   palette (.gpl), a colour table (.act) or a swatch (.png)",
     "  --               end the options: later arguments are names, even -h",
@@ -100,20 +108,41 @@ ExitStatus failed(Status status, const ViewOptions& options, Console& console) {
 Status writeSheet(const ViewOptions& options, TableReader& reader, const FileReport& report,
                   OutputFile& sheet, Console& console) {
   const SheetLayout layout = layOutSheet(report.images, options.scale, options.labels);
-  const PixelFormat format = drawingFormat(options, report);
+  const DisplayReading drawAs = {drawingFormat(options, report), options.swapBytes};
   if (!layout.fitsLimit()) {
     const std::string limit = std::to_string(kSheetLimit);
-    return std::move(Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit)
-                         .about(options.sheet, "contact sheet", "write"));
+    return Status::tooLarge(sizeOf(layout) + ", more than " + limit + " x " + limit)
+        .about(options.sheet, "contact sheet", "write");
   }
   Progress progress(console.progressStream(), "drawing " + options.sheet, layout.height);
-  Status status = drawContactSheet(reader, report, layout, format, options.scale, sheet, &progress);
-  if (status.isOk()) {
-    status = sheet.commit(options.split.empty() ? OutputFile::Last::Yes : OutputFile::Last::No);
-  }
+  Status status = drawContactSheet(reader, report, layout, drawAs, options.scale, sheet, &progress);
+  const bool last = options.split.empty() && options.cHeader.empty();
+  if (status.isOk()) status = sheet.commit(last ? OutputFile::Last::Yes : OutputFile::Last::No);
   if (status.isOk()) {
     console.say("Contact sheet written: " + options.sheet + " (" + sizeOf(layout) + ", drawn as " +
-                std::string(pixelFormatName(format)) + ")");
+                drawAs.name() + ")");
+  }
+  return status;
+}
+
+// Writes the image file `file` as a C header, once it is known to be sound.
+Status writeHeader(const ViewOptions& options, std::istream& file, const FileReport& report,
+                   FileSystem& fileSystem, Console& console) {
+  if (!report.isSound()) {
+    return Status::damaged("it will not be written as C (the table shows what is wrong)");
+  }
+  OutputFile header(fileSystem);
+  Status status = header.create(options.cHeader, refusingInputs(cHeaderKind()), "C header");
+  const std::string shownName = options.file.substr(options.file.find_last_of('/') + 1);
+  if (status.isOk()) {
+    status = writeCHeader(file, report.fileSize, shownName, options.cName, header);
+  }
+  if (status.isOk()) {
+    status = header.commit(options.split.empty() ? OutputFile::Last::Yes : OutputFile::Last::No);
+  }
+  if (status.isOk()) {
+    console.say("C header written: " + options.cHeader + " (" + options.cName + ", " +
+                byteCount(report.fileSize) + ")");
   }
   return status;
 }
@@ -147,15 +176,19 @@ Status split(const ViewOptions& options, TableReader& reader, const FileReport& 
   return status;
 }
 
-// Prints the table of the file `reader` reads and, when asked, draws its
-// sheet and splits it; `inspected` is how reading its table went.
-ExitStatus show(const ViewOptions& options, const Status& inspected, TableReader& reader,
-                const FileReport& report, OutputFile* sheet, FileSystem& fileSystem,
-                Console& console) {
+// Prints the table of `file`, which `reader` reads, and, when asked, draws
+// its sheet, writes it as C and splits it; `inspected` is how reading its
+// table went.
+ExitStatus show(const ViewOptions& options, const Status& inspected, std::istream& file,
+                TableReader& reader, const FileReport& report, OutputFile* sheet,
+                FileSystem& fileSystem, Console& console) {
   if (!inspected.isOk()) return failed(inspected, options, console);
   if (!printTable(report, options.file, console)) return ExitStatus::Failure;
   Status status;
   if (sheet != nullptr) status = writeSheet(options, reader, report, *sheet, console);
+  if (status.isOk() && !options.cHeader.empty()) {
+    status = writeHeader(options, file, report, fileSystem, console);
+  }
   if (status.isOk() && !options.split.empty()) {
     status = split(options, reader, report, fileSystem, console);
   }
@@ -217,7 +250,8 @@ ExitStatus view(const ViewOptions& options, FileSystem& fileSystem, Console& con
                       "Contact sheet would be replaced by a file of the split: " + options.sheet,
                       kSynopses, "zendrel-view");
   }
-  return show(options, inspected, *reader, report, drawing ? &sheet : nullptr, fileSystem, console);
+  return show(options, inspected, file, *reader, report, drawing ? &sheet : nullptr, fileSystem,
+              console);
 }
 
 }  // namespace
@@ -238,7 +272,7 @@ ExitStatus runView(const std::vector<std::string>& args, std::ostream& out, std:
     console.say(versionLine("ZENDREL-VIEW"));
     return ExitStatus::Success;
   }
-  for (const std::string& written : {options.sheet, options.palette}) {
+  for (const std::string& written : {options.sheet, options.palette, options.cHeader}) {
     if (!written.empty()) console.keepOutputFor(written, fileSystem);
   }
   if (!options.palette.empty()) return writePalette(options.palette, fileSystem, console);

@@ -32,8 +32,8 @@ Outcome run(const std::vector<std::string>& args) {
 testing::Picture readPng(const std::string& path) { return testing::decodePng(readFile(path)); }
 
 const std::string kUsageTail =
-    "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--as 565|555] [--scale N] [--kind "
-    "spr|s16] [--labels]\n"
+    "usage: zendrel-view <file> [<out.png>] [--split <dir>] [--c-header <out.h> [--name NAME]] "
+    "[--as 565|555] [--swap-bytes] [--scale N] [--kind spr|s16] [--labels]\n"
     "       zendrel-view --palette <out.gpl|out.act|out.png>\n"
     "Try 'zendrel-view --help' for more.\n";
 
@@ -135,6 +135,82 @@ TEST(ViewRunTest, ImageFilesAreDrawnAsTheirFlagSaysOrAsAsked) {
     EXPECT_TRUE(got.out.ends_with("drawn as " + c.drawnAs + ")\n")) << got.out;
     EXPECT_EQ(readPng(dir / "out.png").at(7, 6), c.index11) << c.drawnAs;
   }
+}
+
+// 0x1041 swapped is 0x4110: red 8, green 8, blue 16 in 565.
+TEST(ViewRunTest, SheetWithBytesSwapped) {
+  TempDir dir;
+  writeFile(dir / "in.s16", testing::twoImageFile565());
+  const Outcome got = run({dir / "in.s16", dir / "out.png", "--swap-bytes"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_TRUE(got.out.ends_with("drawn as 565, bytes swapped)\n")) << got.out;
+  EXPECT_EQ(readPng(dir / "out.png").at(7, 6), (Rgb{66, 32, 132}));
+}
+
+// The header holds the file's bytes after the mark that lets a later run
+// replace it; a damaged file is not written, nor a file of another kind
+// replaced.
+TEST(ViewRunTest, CHeaderOfAnImageFile) {
+  TempDir dir;
+  writeFile(dir / "in.s16", testing::twoImageFile565());
+  writeFile(dir / "cut.s16", testing::twoImageFile565().substr(0, 29));
+  writeFile(dir / "other.h", "#pragma once\n");
+  const Outcome written = run({dir / "in.s16", "--c-header", dir / "pets.h"});
+  EXPECT_EQ(written.status, 0);
+  EXPECT_TRUE(
+      written.out.ends_with("C header written: " + (dir / "pets.h") + " (pets, 30 bytes)\n"))
+      << written.out;
+  EXPECT_EQ(written.err, "");
+  const std::string header = readFile(dir / "pets.h");
+  EXPECT_TRUE(header.starts_with("/* Written by zendrel-view --c-header from in.s16; do not"));
+  EXPECT_NE(header.find("static const uint8_t pets[30] = {\n    0x01, 0x00, 0x00, 0x00, 0x02,"),
+            std::string::npos);
+
+  const Outcome again = run({dir / "in.s16", "--c-header", dir / "pets.h", "--name", "icons"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(readFile(dir / "pets.h").find("icons[30]"), std::string::npos);
+
+  struct Case {
+    std::string file;
+    std::string header;
+    std::string err;
+  };
+  const Case refused[] = {
+      {dir / "cut.s16", dir / "cut.h",
+       "Damaged image file: " + (dir / "cut.s16") +
+           ": it will not be written as C (the table shows what is wrong)"},
+      {dir / "in.s16", dir / "other.h",
+       "Will not replace " + (dir / "other.h") +
+           ": it is not a C header written by zendrel-view (remove it first)"},
+      {dir / "in.s16", dir / "missing/in.h",
+       "Could not create C header: " + (dir / "missing/in.h")},
+  };
+  for (const Case& c : refused) {
+    const Outcome got = run({c.file, "--c-header", c.header});
+    EXPECT_EQ(got.status, 1) << c.err;
+    EXPECT_TRUE(got.out.starts_with("file    ")) << c.err;
+    EXPECT_EQ(got.err, c.err + "\n");
+  }
+  EXPECT_EQ(readFile(dir / "other.h"), "#pragma once\n");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.s16", "cut.s16", "other.h", "pets.h"}));
+}
+
+// A sheet, a header and a split in one run: each is written, the split last.
+TEST(ViewRunTest, SheetHeaderAndSplitTogether) {
+  TempDir dir;
+  writeFile(dir / "in.s16", testing::twoImageFile565());
+  const Outcome got =
+      run({dir / "in.s16", dir / "out.png", "--split", dir / "parts", "--c-header", dir / "in.h"});
+  EXPECT_EQ(got.status, 0) << got.err;
+  EXPECT_NE(got.out.find("Contact sheet written: "), std::string::npos);
+  EXPECT_NE(got.out.find("C header written: "), std::string::npos);
+  EXPECT_TRUE(got.out.ends_with("Images written: " + (dir / "parts") +
+                                "/images.txt and 2 "
+                                "pictures\n"))
+      << got.out;
+  EXPECT_NE(readFile(dir / "in.h").find("0xff, 0xff, 0x41, 0x10, 0x00, 0x00, 0xff, 0xff,\n};"),
+            std::string::npos);
+  EXPECT_EQ(readPng(dir / "parts/0001.png").height, 2u);
 }
 
 TEST(ViewRunTest, SheetOfADamagedFileMarksTheDamage) {

@@ -1,11 +1,16 @@
-/* Tests of zendrel/s16.h, built as C99 and, through s16_test.cpp, as C++. Every buffer is opened
- * from a heap block that ends where the buffer ends, so AddressSanitizer catches any read past it.
- */
-#include "zendrel/s16.h"
-
+/* Tests of zendrel/s16.h, built as C99 and, through s16_test.cpp, as C++; with ZS16_EXTERN against
+ * s16_implementation_test.c; as on a C library without uintptr_t; and big-endian. Every buffer is
+ * opened from a heap block that ends where the buffer ends, so AddressSanitizer catches any read
+ * past it. */
+#ifdef ZS16_TEST_WITHOUT_UINTPTR
+#include <stdint.h>
+#undef UINTPTR_MAX /* as where <stdint.h> has no uintptr_t, which C99 allows */
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "zendrel/s16.h"
 
 static int failures = 0;
 static const char* test_case = "";
@@ -18,18 +23,19 @@ static void check(int ok, const char* what, int line) {
   ++failures;
 }
 
-/* A buffer of exactly `size` bytes at the end of its own heap block, at an odd address when `odd`
- * is 1 (heap blocks start at even addresses). */
+/* A buffer of exactly `size` bytes at the end of its own heap block, `shift` bytes past the start
+ * of the block (heap blocks start at addresses divisible by 8). */
 typedef struct heap_bytes {
   uint8_t* block;
   uint8_t* data;
 } heap_bytes;
 
-static heap_bytes heap_copy(const uint8_t* bytes, size_t size, size_t odd) {
+static heap_bytes heap_copy(const uint8_t* bytes, size_t size, size_t shift) {
   heap_bytes copy;
-  copy.block = (uint8_t*)malloc(size + odd);
-  if (copy.block == NULL && size + odd != 0) abort();
-  copy.data = odd ? copy.block + 1 : copy.block;
+  if (size > PTRDIFF_MAX - 4) abort(); /* no object is larger */
+  copy.block = (uint8_t*)malloc(size + shift);
+  if (copy.block == NULL && size + shift != 0) abort();
+  copy.data = copy.block + shift;
   if (size > 0) memcpy(copy.data, bytes, size);
   return copy;
 }
@@ -89,27 +95,32 @@ static uint8_t* build_file(uint32_t count, const uint16_t* dims, size_t* size) {
   return file;
 }
 
-static int host_is_little_endian(void) {
+/* Whether the reader hands out pixels in place: on a little-endian host that has uintptr_t. */
+static int in_place_possible(void) {
   const uint16_t one = 1;
   uint8_t first;
   memcpy(&first, &one, 1);
+#ifdef UINTPTR_MAX
   return first == 1;
+#else
+  return 0;
+#endif
 }
 
-/* Image `index` of `file` must be width x height with these values, read by position and, where
- * the host and address allow, in place (copied out, as DMA would, since the bytes are no uint16_t
- * objects). */
+/* Image `index` of `file` must be width x height in the file's format with these values, read by
+ * position and, where the host and address allow, in place (copied out, as DMA would, since the
+ * bytes are no uint16_t objects). */
 static void check_image(const zs16_file* file, uint32_t index, uint16_t width, uint16_t height,
                         const uint16_t* values, int in_place) {
   zs16_image image;
   CHECK(zs16_image_at(file, index, &image) == ZS16_OK);
-  CHECK(image.width == width && image.height == height);
-  const uint16_t* pixels = zs16_pixels(&image);
+  CHECK(image.width == width && image.height == height && image.format == file->format);
+  const uint16_t* pixels = zs16_in_place(&image);
   CHECK((pixels != NULL) == in_place);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       uint16_t value = 0;
-      CHECK(zs16_pixel(&image, x, y, &value) == ZS16_OK);
+      CHECK(zs16_pixel_at(&image, x, y, &value) == ZS16_OK);
       CHECK(value == values[y * width + x]);
       if (pixels == NULL) continue;
       memcpy(&value, pixels + y * width + x, sizeof value);
@@ -136,7 +147,7 @@ static void test_worked_example(void) {
       zs16_file file;
       CHECK(zs16_open(&file, copy.data, 30) == ZS16_OK);
       CHECK(file.count == 2 && file.format == encodings[e].format);
-      const int in_place = !odd && host_is_little_endian();
+      const int in_place = !odd && in_place_possible();
       check_image(&file, 0, 2, 1, encodings[e].values, in_place);
       check_image(&file, 1, 1, 2, encodings[e].values + 2, in_place);
       free(copy.block);
@@ -144,8 +155,12 @@ static void test_worked_example(void) {
   }
 }
 
+/* Pixels and runs of pixels of the example's 2 x 1 image that are not wholly inside it: a run
+ * outside writes nothing. */
 static void test_outside(void) {
   static const uint32_t outside[][2] = {{2, 0}, {0, 1}, {65536, 0}, {0, 65537}, {0xFFFFFFFF, 0}};
+  static const uint32_t runs[][3] = {{0, 0, 3}, {1, 0, 2}, {0, 0, 0xFFFFFFFF}, {1, 0, 0xFFFFFFFF},
+                                     {2, 0, 0}, {0, 1, 0}, {0xFFFFFFFF, 0, 1}};
   test_case = "outside";
   zs16_file file;
   zs16_image image;
@@ -153,12 +168,77 @@ static void test_outside(void) {
   CHECK(zs16_image_at(&file, 0, &image) == ZS16_OK);
   for (size_t i = 0; i < sizeof outside / sizeof outside[0]; ++i) {
     uint16_t value = 0xABCD;
-    CHECK(zs16_pixel(&image, outside[i][0], outside[i][1], &value) == ZS16_OUTSIDE);
+    CHECK(zs16_pixel_at(&image, outside[i][0], outside[i][1], &value) == ZS16_OUTSIDE);
     CHECK(value == 0);
   }
+  for (size_t i = 0; i < sizeof runs / sizeof runs[0]; ++i) {
+    uint8_t into[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    CHECK(zs16_copy_pixels(&image, runs[i][0], runs[i][1], runs[i][2], ZS16_HIGH_BYTE_FIRST,
+                           into) == ZS16_OUTSIDE);
+    for (size_t k = 0; k < sizeof into; ++k) CHECK(into[k] == 0xEE);
+  }
   CHECK(zs16_image_at(&file, 2, &image) == ZS16_NO_IMAGE);
-  CHECK(image.bytes == NULL && image.width == 0 && image.height == 0);
+  CHECK(image.bytes == NULL && image.width == 0 && image.height == 0 && image.format == 0);
   CHECK(zs16_image_at(&file, 0x10000, &image) == ZS16_NO_IMAGE);
+}
+
+/* The bytes zs16_copy_pixels must give for `value` in `order`. */
+static void ordered(uint16_t value, zs16_order order, uint8_t bytes[2]) {
+  if (order == ZS16_HOST_ORDER) {
+    memcpy(bytes, &value, 2);
+    return;
+  }
+  bytes[order == ZS16_HIGH_BYTE_FIRST] = (uint8_t)value;
+  bytes[order != ZS16_HIGH_BYTE_FIRST] = (uint8_t)(value >> 8);
+}
+
+/* Every run of every image of a file, the file at each of 4 shifts from an address divisible by
+ * 4, copied in each order to each of 4 shifts, against zs16_pixel_at: whole words and single
+ * pixels, at the start and the end of a run, in both directions of each byte order. The bytes
+ * around a run stay as they were. */
+static void test_copy_pixels(void) {
+  static const uint16_t dims[] = {7, 5, 1, 3, 2, 2, 4, 0};
+  static const zs16_order orders[] = {ZS16_LOW_BYTE_FIRST, ZS16_HIGH_BYTE_FIRST, ZS16_HOST_ORDER};
+  enum { MOST = 7 * 5, GUARD = 0xEE };
+  test_case = "copy pixels";
+  size_t size = 0;
+  uint8_t* bytes = build_file(4, dims, &size);
+  for (size_t shift = 0; shift < 4; ++shift) {
+    heap_bytes copy = heap_copy(bytes, size, shift);
+    zs16_file file;
+    CHECK(zs16_open(&file, copy.data, size) == ZS16_OK);
+    for (uint32_t k = 0; k < file.count; ++k) {
+      zs16_image image;
+      CHECK(zs16_image_at(&file, k, &image) == ZS16_OK);
+      const uint32_t pixels = (uint32_t)image.width * image.height;
+      for (size_t o = 0; o < 3; ++o) {
+        for (uint32_t first = 0; first < pixels; ++first) {
+          for (uint32_t count = 0; first + count <= pixels; ++count) {
+            for (size_t at = 0; at < 4; ++at) {
+              uint32_t into[(2 * MOST + 8) / 4];
+              uint8_t* run = (uint8_t*)into + at;
+              memset(into, GUARD, sizeof into);
+              CHECK(zs16_copy_pixels(&image, first % image.width, first / image.width, count,
+                                     orders[o], run) == ZS16_OK);
+              for (uint32_t i = 0; i < count; ++i) {
+                uint16_t value = 0;
+                uint8_t expected[2];
+                zs16_pixel_at(&image, (first + i) % image.width, (first + i) / image.width, &value);
+                ordered(value, orders[o], expected);
+                CHECK(run[2 * i] == expected[0] && run[2 * i + 1] == expected[1]);
+              }
+              for (size_t b = 0; b < sizeof into; ++b) {
+                const uint8_t* all = (const uint8_t*)into;
+                if (all + b < run || all + b >= run + 2 * count) CHECK(all[b] == GUARD);
+              }
+            }
+          }
+        }
+      }
+    }
+    free(copy.block);
+  }
+  free(bytes);
 }
 
 /* Every byte of the example that a check reads, changed at the first and the last byte it can be
@@ -224,6 +304,11 @@ static void test_sums_past_32_bits(void) {
        32768,
        ZS16_BAD_OFFSET},
       {"1 image of 65535 x 65535", 1, {14}, 65535, ZS16_BAD_LENGTH},
+      {"2 images of 65535 x 65535, the second where 2 x w x h in 32 bits puts it",
+       2,
+       {22, 22 + 0xFFFC0002u},
+       65535,
+       ZS16_BAD_OFFSET},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     uint8_t bytes[38];
@@ -251,11 +336,11 @@ static void test_images_without_pixels(void) {
   uint16_t value = 0;
   CHECK(zs16_open(&file, bytes, size) == ZS16_OK);
   CHECK(zs16_image_at(&file, 0, &image) == ZS16_OK);
-  CHECK(zs16_pixel(&image, 0, 0, &value) == ZS16_OUTSIDE);
-  check_image(&file, 1, 3, 2, values, host_is_little_endian());
+  CHECK(zs16_pixel_at(&image, 0, 0, &value) == ZS16_OUTSIDE);
+  check_image(&file, 1, 3, 2, values, in_place_possible());
   CHECK(zs16_image_at(&file, 2, &image) == ZS16_OK);
   CHECK(image.bytes == bytes + size && image.width == 4 && image.height == 0);
-  CHECK(zs16_pixel(&image, 0, 0, &value) == ZS16_OUTSIDE);
+  CHECK(zs16_pixel_at(&image, 0, 0, &value) == ZS16_OUTSIDE);
   free(bytes);
 
   static const uint8_t no_images[6] = {0x01, 0, 0, 0, 0, 0};
@@ -277,7 +362,7 @@ static void test_largest_count(void) {
   CHECK(zs16_open(&file, bytes, size) == ZS16_OK);
   CHECK(file.count == 65535);
   CHECK(zs16_image_at(&file, 65534, &image) == ZS16_OK);
-  CHECK(zs16_pixel(&image, 0, 0, &value) == ZS16_OK && value == pixel_value(65534));
+  CHECK(zs16_pixel_at(&image, 0, 0, &value) == ZS16_OK && value == pixel_value(65534));
   CHECK(zs16_image_at(&file, 65535, &image) == ZS16_NO_IMAGE);
   CHECK(open_copy(bytes, 6 + 8 * 65535 - 1) == ZS16_TABLE_CUT);
   bytes[6 + 8 * 65534 + 3] ^= 0x01;
@@ -326,6 +411,7 @@ static void test_result_names(void) {
 int main(void) {
   test_worked_example();
   test_outside();
+  test_copy_pixels();
   test_damaged_bytes();
   test_cut_example();
   test_sums_past_32_bits();
