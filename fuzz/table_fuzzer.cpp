@@ -83,9 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t inp
   std::vector<ImageHeader> headers = {before};
   const Status status = zendrel::readHeaderTable(reader, headers);
 
+  // A count or table past the file's size is damage; one inside its size but
+  // past the bytes it yields is a file that changed while it was read.
   const std::uint64_t count = length < 2 ? 0 : field(data, 0, 2);
-  if (length < 2 || 2 + 8 * count > length) {
+  if (fileSize < 2 || (length >= 2 && 2 + 8 * count > fileSize)) {
     require(status.code() == Status::Code::Damaged && headers.size() == 1);
+    return 0;
+  }
+  if (length < 2 || 2 + 8 * count > length) {
+    require(status.code() == Status::Code::IoError && headers.size() == 1);
     return 0;
   }
   std::vector<ImageHeader> entries;
