@@ -2,6 +2,7 @@
 // out of memory is caught and becomes a Status that names the allocation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -40,8 +41,11 @@ Status reserveRoom(std::vector<T>& list, std::uint64_t count, What what) {
 // bytes.
 template <typename What>
 Status allocateBytes(std::unique_ptr<std::uint8_t[]>& block, std::uint64_t count, What what) {
+  // A count past what this machine's sizes can hold (4 GiB on a 32-bit one)
+  // cannot be had either.
+  if (static_cast<std::size_t>(count) != count) return outOfMemory(what(), count == 1, count);
   try {
-    block = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    block.reset(new std::uint8_t[count]);  // left as they are, as promised
     return Status::ok();
   } catch (const std::bad_alloc&) {
   }

@@ -3,8 +3,9 @@
 #include "colour/oklab.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zendrel {
 namespace {
@@ -26,8 +27,12 @@ inline float inverseCubeRootStep(float r, float y) {
 // least 1e-5); 0 gives exactly 0.
 inline float cubeRoot(float y) {
   const float raised = y + 1e-20f;
-  const auto bits = static_cast<float>(std::bit_cast<std::int32_t>(raised));
-  float r = std::bit_cast<float>(0x54A2FA8C - static_cast<std::int32_t>(bits * (1.0f / 3.0f)));
+  std::int32_t raisedBits = 0;
+  std::memcpy(&raisedBits, &raised, sizeof raised);
+  const auto guessBits =
+      0x54A2FA8C - static_cast<std::int32_t>(static_cast<float>(raisedBits) * (1.0f / 3.0f));
+  float r = 0;
+  std::memcpy(&r, &guessBits, sizeof r);
   r = inverseCubeRootStep(r, raised);
   r = inverseCubeRootStep(r, raised);
   r = inverseCubeRootStep(r, raised);
