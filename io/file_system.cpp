@@ -39,6 +39,8 @@ int FileSystem::close(int fd) { return ::close(fd); }
 
 int FileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }
 
+int FileSystem::link(const char* from, const char* to) { return ::link(from, to); }
+
 int FileSystem::unlink(const char* path) { return ::unlink(path); }
 
 FileSystem& FileSystem::machine() {

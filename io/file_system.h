@@ -28,6 +28,7 @@ class FileSystem {
   virtual int fsync(int fd);
   virtual int close(int fd);
   virtual int rename(const char* from, const char* to);
+  virtual int link(const char* from, const char* to);
   virtual int unlink(const char* path);
 
   // The machine's own file system, which the programs use.

@@ -12,10 +12,16 @@
 namespace zendrel {
 namespace {
 
-// Written only while signals are held, so the handler never sees half a path.
-char pendingPath[PATH_MAX + 1];
-volatile std::sig_atomic_t armed = 0;
+// The temporary files to remove, each armed while its path is whole. Written
+// only while signals are held, so the handler never sees half a path.
+constexpr std::size_t kPending = 4;
+char pendingPaths[kPending][PATH_MAX + 1];
+volatile std::sig_atomic_t armed[kPending] = {};
 volatile std::sig_atomic_t complete = 0;
+// The line a request to stop writes once the run is partly done, and its
+// length (0: not partly done). Written only while signals are held.
+char partLine[PATH_MAX + 256];
+volatile std::sig_atomic_t partChars = 0;
 // Characters of the progress line standing on standard error.
 constexpr std::size_t kLongestLine = 255;
 volatile std::sig_atomic_t progressChars = 0;
@@ -35,8 +41,10 @@ constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SI
 #endif
 
 void removePending() {
-  if (armed != 0) ::unlink(pendingPath);
-  armed = 0;
+  for (std::size_t k = 0; k < kPending; ++k) {
+    if (armed[k] != 0) ::unlink(pendingPaths[k]);
+    armed[k] = 0;
+  }
 }
 
 // Blanks out the progress line, so that the shell's prompt starts clean.
@@ -54,7 +62,10 @@ extern "C" void onRequest(int signal) {
   if (complete != 0) return;
   removePending();
   wipeProgress();
-  ::_exit(128 + signal);
+  const auto chars = static_cast<std::size_t>(partChars);
+  if (chars == 0) ::_exit(128 + signal);
+  if (::write(STDERR_FILENO, partLine, chars) < 0) ::_exit(1);  // nothing more to do
+  ::_exit(1);
 }
 
 extern "C" void onFault(int signal) {
@@ -84,8 +95,9 @@ void handle(int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 void installSignalHandlers() {
-  armed = 0;
+  for (auto& slot : armed) slot = 0;
   complete = 0;
+  partChars = 0;
   const sigset_t set = requests();
   for (int signal = 1; signal <= SIGRTMAX; ++signal) {
     if (sigismember(&set, signal) == 1) handle(signal, onRequest, 0);
@@ -99,18 +111,35 @@ void installSignalHandlers() {
 }
 
 void removeOnInterrupt(const std::string& path) {
-  armed = 0;
-  if (path.empty() || path.size() > PATH_MAX) return;
-  std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-  armed = 1;
+  if (path.size() > PATH_MAX) return;
+  for (std::size_t k = 0; k < kPending; ++k) {
+    if (armed[k] == 0) {
+      std::memcpy(pendingPaths[k], path.c_str(), path.size() + 1);
+      armed[k] = 1;
+      return;
+    }
+  }
+}
+
+void keepOnInterrupt(const std::string& path) {
+  for (std::size_t k = 0; k < kPending; ++k) {
+    if (armed[k] != 0 && path == pendingPaths[k]) armed[k] = 0;
+  }
 }
 
 void progressLineShown(std::size_t chars) {
   progressChars = static_cast<std::sig_atomic_t>(std::min(chars, kLongestLine));
 }
 
+void partlyDone(const std::string& line) {
+  const std::size_t chars = std::min(line.size(), sizeof partLine - 1);
+  std::memcpy(partLine, line.data(), chars);
+  partLine[chars] = '\n';
+  partChars = static_cast<std::sig_atomic_t>(chars + 1);
+}
+
 void completeRun() {
-  armed = 0;
+  for (auto& slot : armed) slot = 0;
   complete = 1;
 }
 

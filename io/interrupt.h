@@ -5,7 +5,9 @@
 // program with 128 + the signal's number, a fault of the program (SIGSEGV,
 // SIGABRT, ...) ends it by the signal itself. Once the output has replaced
 // its target the run is complete: a request to stop is ignored from then on,
-// so that 128 + n always means the target kept its old contents. SIGXFSZ is
+// so that 128 + n always means the target kept its old contents; in a run of
+// several outputs, one that comes once some are in place ends the program
+// with status 1 and a line that says which are. SIGXFSZ is
 // ignored, so that a write past the file size limit fails like any other
 // write and is reported.
 #pragma once
@@ -22,10 +24,12 @@ namespace zendrel {
 // background, nohup) stays ignored.
 void installSignalHandlers();
 
-// The temporary file to remove on interruption; empty for none. Call it
-// while signals are held, so that a file is never created or removed without
-// the handlers knowing.
+// A temporary file to remove on interruption, one of up to four at a time
+// (a run that writes two files together has two); keepOnInterrupt() forgets
+// it once it is renamed or removed. Call both while signals are held, so that
+// a file is never created or removed without the handlers knowing.
 void removeOnInterrupt(const std::string& path);
+void keepOnInterrupt(const std::string& path);
 
 // Tells the handlers that a progress line of `chars` characters stands on
 // standard error (0: none), so that a signal ending the program wipes it.
@@ -34,6 +38,12 @@ void progressLineShown(std::size_t chars);
 // Marks the run complete: requests to stop no longer end the program. Call
 // it while signals are held, right after the output replaced its target.
 void completeRun();
+
+// Marks the run partly done: some of its outputs replaced their targets, not
+// all. A request to stop then ends the program with status 1, after writing
+// `line` to standard error. Call it while signals are held, right after an
+// output that is not the last replaced its target.
+void partlyDone(const std::string& line);
 
 // Holds back every request to stop from the calling thread while it lives;
 // one that arrives meanwhile is acted on when it ends. Threads the programs

@@ -209,16 +209,74 @@ Status OutputFile::finish() {
 Status OutputFile::place(Last last) {
   const InterruptsHeld held;
   const bool replacing = !temporary_.empty();
-  if (replacing && fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+  Status status = moveOntoTarget();
+  if (!status.isOk()) return std::move(status.about(path_, what_, "write"));
+  if (last == Last::Yes) completeRun();
+  if (last == Last::No) partlyDone(writtenLine("the files after it were not written"));
+  if (replacing) status = syncFolder();
+  return std::move(status.about(path_, what_, "write"));
+}
+
+Status OutputFile::placeTogether(OutputFile& first, OutputFile& second) {
+  const InterruptsHeld held;
+  const bool firstReplacing = !first.temporary_.empty();
+  const bool secondReplacing = !second.temporary_.empty();
+  // The first target's old file, by a second name until the second is in
+  // place (signals are held meanwhile); empty where it cannot be kept so.
+  std::string kept = firstReplacing ? first.temporary_ + "-old" : "";
+  bool firstIsNew = false;  // no old file to put back: the new one is removed
+  if (!kept.empty() && first.fs_.link(first.target_.c_str(), kept.c_str()) != 0) {
+    firstIsNew = errno == ENOENT;
+    kept.clear();
+  }
+  Status status = first.moveOntoTarget();
+  if (!status.isOk()) {
+    second.discard();
+    if (!kept.empty()) first.fs_.unlink(kept.c_str());
+    return std::move(status.about(first.path_, first.what_, "write"));
+  }
+  status = second.moveOntoTarget();
+  const bool undone = !status.isOk() && first.putBack(kept, firstIsNew);
+  if (!kept.empty() && !undone) first.fs_.unlink(kept.c_str());
+  if (undone) return std::move(status.about(second.path_, second.what_, "write"));
+  if (!status.isOk()) {
+    partlyDone(first.writtenLine(second.what_ + " " + second.path_ + " was not"));
+    return std::move(Status::ioError(status.detail() + "; " + first.what_ + " " + first.path_ +
+                                     " was written all the same")
+                         .about(second.path_, second.what_, "write"));
+  }
+  completeRun();
+  if (firstReplacing) status = first.syncFolder().about(first.path_, first.what_, "write");
+  if (status.isOk() && secondReplacing) {
+    status = second.syncFolder().about(second.path_, second.what_, "write");
+  }
+  return status;
+}
+
+// Renames the temporary file onto the target; a file written in place has
+// nothing to rename. When the rename fails, the temporary file is removed.
+Status OutputFile::moveOntoTarget() {
+  if (temporary_.empty()) return Status::ok();
+  if (fs_.rename(temporary_.c_str(), target_.c_str()) != 0) {
     Status status = failure(errno);
     discard();
-    return std::move(status.about(path_, what_, "write"));
+    return status;
   }
+  keepOnInterrupt(temporary_);
   temporary_.clear();
-  removeOnInterrupt("");
-  if (last == Last::Yes) completeRun();
-  Status status = replacing ? syncFolder() : Status::ok();
-  return std::move(status.about(path_, what_, "write"));
+  return Status::ok();
+}
+
+// Undoes moveOntoTarget() when the file that goes with it failed: the old
+// file, kept by the name `kept`, goes back; a target that did not exist is
+// removed. False when neither can be done.
+bool OutputFile::putBack(const std::string& kept, bool targetWasNew) {
+  if (!kept.empty()) return fs_.rename(kept.c_str(), target_.c_str()) == 0;
+  return targetWasNew && fs_.unlink(target_.c_str()) == 0;
+}
+
+std::string OutputFile::writtenLine(const std::string& rest) const {
+  return "Interrupted after writing " + what_ + " " + path_ + ": " + rest;
 }
 
 // Flushes the target's folder, so that the rename reaches the disk. A file
@@ -238,7 +296,7 @@ void OutputFile::discard() {
   if (fd_ >= 0) fs_.close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) fs_.unlink(temporary_.c_str());
-  removeOnInterrupt("");
+  keepOnInterrupt(temporary_);
   temporary_.clear();
 }
 

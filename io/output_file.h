@@ -101,6 +101,13 @@ class OutputFile : public ByteSink {
   Status finish();
   Status place(Last last = Last::Yes);
 
+  // place() for two finished files that appear together: both, or neither.
+  // The first target's old file is kept by a second name (a hard link) until
+  // the second is in place, and put back if the second cannot be renamed.
+  // Where no link can be made (a file system without them) and the second
+  // fails, the first stays new, and the message says so.
+  static Status placeTogether(OutputFile& first, OutputFile& second);
+
  private:
   Status createAt(const std::string& path, const OutputKind& kind);
   Status createNew(const std::string& path);
@@ -109,6 +116,9 @@ class OutputFile : public ByteSink {
   Status openTemporary(const std::string& target);
   Status settleOwnerAndMode();
   Status syncFolder();
+  Status moveOntoTarget();
+  bool putBack(const std::string& kept, bool targetWasNew);
+  std::string writtenLine(const std::string& rest) const;
   void discard();
 
   FileSystem& fs_;

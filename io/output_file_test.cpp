@@ -420,5 +420,125 @@ TEST(OutputFileDeathTest, ExitStatusAlwaysTellsWhichFileIsThere) {
   }
 }
 
+// The machine's file system, but for renames onto one name and, when asked,
+// every hard link: both fail.
+class FailingRenameOnto : public FileSystem {
+ public:
+  FailingRenameOnto(std::string target, bool linksFail)
+      : target_(std::move(target)), linksFail_(linksFail) {}
+  int rename(const char* from, const char* to) override {
+    if (to != target_) return FileSystem::rename(from, to);
+    errno = EIO;
+    return -1;
+  }
+  int link(const char* from, const char* to) override {
+    if (!linksFail_) return FileSystem::link(from, to);
+    errno = EPERM;
+    return -1;
+  }
+
+ private:
+  std::string target_;
+  bool linksFail_;
+};
+
+// Writes "TEST new a" and "TEST new b" into a and b and puts them in place
+// together.
+Status writeTogether(const TempDir& dir, FileSystem& fileSystem) {
+  OutputFile a(fileSystem);
+  OutputFile b(fileSystem);
+  Status status = a.create(dir / "a", kTestKind, "test file");
+  if (status.isOk()) status = b.create(dir / "b", kTestKind, "test file");
+  if (status.isOk()) status = a.write("TEST new a", 10);
+  if (status.isOk()) status = b.write("TEST new b", 10);
+  if (status.isOk()) status = a.finish();
+  if (status.isOk()) status = b.finish();
+  return status.isOk() ? OutputFile::placeTogether(a, b) : status;
+}
+
+// Two files that go together are both new or both as they were, when the
+// second cannot be renamed: the first's old file is put back, or a first
+// file that did not exist removed. Only a file system without hard links
+// leaves the first new, and the message says so.
+TEST(OutputFileTest, TwoFilesAppearTogetherOrNeither) {
+  struct Case {
+    const char* name;
+    bool firstExisted;
+    bool renameFails;
+    bool linksFail;
+    Entries entries;
+    std::string a;  // what a holds afterwards; "" where it is absent
+    std::string line;
+  };
+  const Case cases[] = {
+      {"both placed", true, false, false, {"a", "b"}, "TEST new a", ""},
+      {"both placed, no links", true, false, true, {"a", "b"}, "TEST new a", ""},
+      {"both placed, a new", false, false, false, {"a", "b"}, "TEST new a", ""},
+      {"a put back", true, true, false, {"a", "b"}, "TEST old a", "Could not write test file: "},
+      {"a removed", false, true, false, {"b"}, "", "Could not write test file: "},
+      {"a left new",
+       true,
+       true,
+       true,
+       {"a", "b"},
+       "TEST new a",
+       "; test file <dir>/a was written all the same"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.firstExisted) writeFile(dir / "a", "TEST old a");
+    writeFile(dir / "b", "TEST old b");
+    FailingRenameOnto failing(c.renameFails ? dir / "b" : "", c.linksFail);
+    const Status status = writeTogether(dir, failing);
+    EXPECT_EQ(status.isOk(), !c.renameFails);
+    EXPECT_EQ(dir.entries(), c.entries);
+    EXPECT_EQ(c.entries.count("a") == 1 ? readFile(dir / "a") : "", c.a);
+    EXPECT_EQ(readFile(dir / "b"), c.renameFails ? "TEST old b" : "TEST new b");
+    std::string line = c.line;
+    if (const auto at = line.find("<dir>"); at != std::string::npos) {
+      line.replace(at, 5, std::string(dir.path()));
+    }
+    EXPECT_NE(status.line().find(line), std::string::npos) << status.line();
+  }
+}
+
+// Once some of a run's files are in place, a request to stop ends it with
+// status 1 and a line naming the last one written, not with 128 + n, which
+// says that nothing was replaced.
+TEST(OutputFileDeathTest, ARunStoppedHalfWayIsNoInterruption) {
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        installSignalHandlers();
+        OutputFile first;
+        Status status = first.create(dir / "first", kTestKind, "test file");
+        if (status.isOk()) status = first.write("TEST", 4);
+        if (status.isOk()) status = first.commit(OutputFile::Last::No);
+        OutputFile second;
+        if (status.isOk()) status = second.create(dir / "second", kTestKind, "test file");
+        if (!status.isOk() || std::raise(SIGTERM) != 0) std::_Exit(99);
+      },
+      ::testing::ExitedWithCode(1),
+      "^Interrupted after writing test file .*/first: the files after it were not written\n$");
+  EXPECT_EQ(dir.entries(), Entries{"first"});
+}
+
+// A run that writes two files at once leaves neither temporary file behind.
+TEST(OutputFileDeathTest, EveryOpenFileIsRemovedOnInterruption) {
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        installSignalHandlers();
+        OutputFile a;
+        OutputFile b;
+        Status status = a.create(dir / "a", kTestKind, "test file");
+        if (status.isOk()) status = b.create(dir / "b", kTestKind, "test file");
+        if (!status.isOk() || std::raise(SIGINT) != 0) std::_Exit(99);
+      },
+      ::testing::ExitedWithCode(128 + SIGINT), "^$");
+  EXPECT_EQ(dir.entries(), Entries{});
+}
+
 }  // namespace
 }  // namespace zendrel

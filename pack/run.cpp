@@ -15,7 +15,6 @@
 #include "formats/sprite_writer.h"
 #include "io/console.h"
 #include "io/input_file.h"
-#include "io/interrupt.h"
 #include "io/output_file.h"
 #include "io/progress.h"
 #include "io/usage.h"
@@ -219,9 +218,8 @@ bool writeOutputs(const PackOptions& options, const Packed& packed, Outputs& out
     status.about(options.imageFile, "image file", "write");
   }
   if (status.isOk()) {
-    const InterruptsHeld held;  // both in place, or neither
-    status = outputs.sprite.place(both ? OutputFile::Last::No : OutputFile::Last::Yes);
-    if (status.isOk() && both) status = outputs.image.place();
+    status =
+        both ? OutputFile::placeTogether(outputs.sprite, outputs.image) : outputs.sprite.place();
   }
   if (!status.isOk()) return failed(status, console);
   if (options.quiet) return true;

@@ -1,9 +1,10 @@
 // Every file-system call of every program, failed in turn: whichever fails,
 // the run either succeeds with every file new, or says what failed in one line
-// and leaves its last file as it was and every other file old or new, whole;
-// no temporary file stays behind.
+// and leaves its last file (both files, for two written together) as it was
+// and every other file old or new, whole; no temporary file stays behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -47,7 +48,7 @@ struct Program {
   const char* name;
   Run run;
   std::vector<std::string> args;  // file names relative to the work folder
-  std::string last;               // the file written last
+  std::vector<std::string> kept;  // the files as they were after any failure
 };
 
 // `program`'s arguments, its file names in `dir`.
@@ -83,6 +84,7 @@ std::string pngOf(std::uint32_t width, std::uint32_t height) {
 void fill(const TempDir& dir) {
   writeFile(dir / "in.spr", testing::twoImageSprite());
   writeFile(dir / "in.png", pngOf(3, 2));
+  writeFile(dir / "in.s16", testing::earlierImageFile());
   writeFile(dir / "out.s16", testing::earlierImageFile());
   writeFile(dir / "out.spr", testing::twoImageSprite());
   writeFile(dir / "out.png", viewerPng());
@@ -105,11 +107,16 @@ TEST(FailingCallsTest, EveryProgramFailsWholeOrSucceedsWhole) {
          return runZendrel(args, out, err, fs);
        },
        {"in.spr", "out.s16"},
-       "out.s16"},
-      {"zendrel-view sheet", view, {"in.spr", "out.png"}, "out.png"},
-      {"zendrel-view split", view, {"in.spr", "--split", "split"}, "split/images.txt"},
-      {"zendrel-view palette", view, {"--palette", "out.gpl"}, "out.gpl"},
-      {"zendrel-pack", pack, {"-o", "out.spr", "in.png"}, "out.spr"},
+       {"out.s16"}},
+      {"zendrel-view sheet", view, {"in.spr", "out.png"}, {"out.png"}},
+      {"zendrel-view split", view, {"in.spr", "--split", "split"}, {"split/images.txt"}},
+      {"zendrel-view palette", view, {"--palette", "out.gpl"}, {"out.gpl"}},
+      {"zendrel-view C header", view, {"in.s16", "out.png", "--c-header", "out.h"}, {"out.h"}},
+      {"zendrel-pack", pack, {"-o", "out.spr", "in.png"}, {"out.spr"}},
+      {"zendrel-pack and image file",
+       pack,
+       {"-o", "out.spr", "--image-file", "out.s16", "in.png"},
+       {"out.spr", "out.s16"}},
   };
   for (const Program& program : programs) {
     TempDir clean;  // what a run that nothing fails leaves
@@ -128,7 +135,17 @@ TEST(FailingCallsTest, EveryProgramFailsWholeOrSucceedsWhole) {
       const testing::RunOutcome got = testing::captured([&](auto& out, auto& err) {
         return program.run(argumentsIn(program, dir), out, err, failing);
       });
-      const std::map<std::string, std::string> after = filesIn(dir.path());
+      std::map<std::string, std::string> after = filesIn(dir.path());
+      if (got.status == 0 && call == Call::Unlink && program.kept.size() == 2) {
+        // Two files in place together: the first one's old file, kept by a
+        // second name meanwhile, stays when that name cannot be removed.
+        const auto old = std::find_if(after.begin(), after.end(), [](const auto& file) {
+          return file.first.starts_with(".zendrel-") && file.first.ends_with("-old");
+        });
+        ASSERT_NE(old, after.end());
+        EXPECT_EQ(old->second, bytesOf(before, program.kept[0]));
+        after.erase(old);
+      }
       if (got.status == 0) {
         EXPECT_EQ(got.err, "");
         EXPECT_EQ(after, done);
@@ -136,7 +153,9 @@ TEST(FailingCallsTest, EveryProgramFailsWholeOrSucceedsWhole) {
       }
       EXPECT_EQ(got.status, 1);
       EXPECT_EQ(std::count(got.err.begin(), got.err.end(), '\n'), 1) << got.err;
-      EXPECT_EQ(bytesOf(after, program.last), bytesOf(before, program.last));
+      for (const std::string& name : program.kept) {
+        EXPECT_EQ(bytesOf(after, name), bytesOf(before, name)) << name;
+      }
       for (const auto& [name, bytes] : after) {
         EXPECT_TRUE(bytes == bytesOf(before, name) || bytes == bytesOf(done, name)) << name;
       }

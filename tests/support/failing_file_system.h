@@ -25,13 +25,14 @@ class FailingFileSystem : public FileSystem {
     Fsync,
     Close,
     Rename,
+    Link,
     Unlink
   };
   // Every call but None, for tables that fail each in turn.
   static constexpr Call kEveryCall[] = {Call::Stat,   Call::Lstat,    Call::Readlink, Call::Open,
                                         Call::Mkdir,  Call::Mkostemp, Call::Write,    Call::Fchown,
                                         Call::Fchmod, Call::Fsync,    Call::Close,    Call::Rename,
-                                        Call::Unlink};
+                                        Call::Link,   Call::Unlink};
 
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
@@ -69,6 +70,9 @@ class FailingFileSystem : public FileSystem {
   }
   int rename(const char* from, const char* to) override {
     return fails(Call::Rename) ? -1 : FileSystem::rename(from, to);
+  }
+  int link(const char* from, const char* to) override {
+    return fails(Call::Link) ? -1 : FileSystem::link(from, to);
   }
   int unlink(const char* path) override {
     return fails(Call::Unlink) ? -1 : FileSystem::unlink(path);
