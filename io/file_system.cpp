@@ -39,6 +39,16 @@ int FileSystem::close(int fd) { return ::close(fd); }
 
 int FileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }
 
+int FileSystem::syncfs(int fd) {
+#ifdef __linux__
+  return ::syncfs(fd);
+#else
+  (void)fd;
+  ::sync();
+  return 0;
+#endif
+}
+
 int FileSystem::link(const char* from, const char* to) { return ::link(from, to); }
 
 int FileSystem::unlink(const char* path) { return ::unlink(path); }

@@ -26,6 +26,7 @@ class FileSystem {
   virtual int fchown(int fd, uid_t owner, gid_t group);
   virtual int fchmod(int fd, mode_t mode);
   virtual int fsync(int fd);
+  virtual int syncfs(int fd);  // every file of fd's file system; sync() where there is no syncfs
   virtual int close(int fd);
   virtual int rename(const char* from, const char* to);
   virtual int link(const char* from, const char* to);

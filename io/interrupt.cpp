@@ -14,7 +14,7 @@ namespace {
 
 // The temporary files to remove, each armed while its path is whole. Written
 // only while signals are held, so the handler never sees half a path.
-constexpr std::size_t kPending = 4;
+constexpr std::size_t kPending = 128;
 char pendingPaths[kPending][PATH_MAX + 1];
 volatile std::sig_atomic_t armed[kPending] = {};
 volatile std::sig_atomic_t complete = 0;

@@ -24,8 +24,8 @@ namespace zendrel {
 // background, nohup) stays ignored.
 void installSignalHandlers();
 
-// A temporary file to remove on interruption, one of up to four at a time
-// (a run that writes two files together has two); keepOnInterrupt() forgets
+// A temporary file to remove on interruption, one of up to 128 at a time
+// (a run that writes two files together has two, a split a batch); keepOnInterrupt() forgets
 // it once it is renamed or removed. Call both while signals are held, so that
 // a file is never created or removed without the handlers knowing.
 void removeOnInterrupt(const std::string& path);

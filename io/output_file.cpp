@@ -184,19 +184,21 @@ Status OutputFile::settleOwnerAndMode() {
   return fs_.fchmod(fd_, mode) == 0 ? Status::ok() : failure(errno);
 }
 
-Status OutputFile::commit(Last last) {
+Status OutputFile::commit(Last last, Folder folder) {
   const InterruptsHeld held;  // renamed and complete, or removed: never half of it
   const Status status = finish();
-  return status.isOk() ? place(last) : status;
+  return status.isOk() ? place(last, folder) : status;
 }
 
-Status OutputFile::finish() {
+Status OutputFile::finish(Data data) {
   const InterruptsHeld held;
   const bool replacing = !temporary_.empty();  // else written in place, a pipe or a device
   Status status = error_ == 0 ? Status::ok() : failure(error_);
   if (status.isOk() && replacing) status = settleOwnerAndMode();
   // The bytes reach the disk before the name does, on every file system.
-  if (status.isOk() && replacing && fs_.fsync(fd_) != 0) status = failure(errno);
+  if (status.isOk() && replacing && data == Data::Flush && fs_.fsync(fd_) != 0) {
+    status = failure(errno);
+  }
   if (fs_.close(fd_) != 0 && status.isOk()) status = failure(errno);
   fd_ = -1;
   if (status.isOk() && replacing) {
@@ -206,14 +208,14 @@ Status OutputFile::finish() {
   return std::move(status.about(path_, what_, "write"));
 }
 
-Status OutputFile::place(Last last) {
+Status OutputFile::place(Last last, Folder folder) {
   const InterruptsHeld held;
   const bool replacing = !temporary_.empty();
   Status status = moveOntoTarget();
   if (!status.isOk()) return std::move(status.about(path_, what_, "write"));
   if (last == Last::Yes) completeRun();
   if (last == Last::No) partlyDone(writtenLine("the files after it were not written"));
-  if (replacing) status = syncFolder();
+  if (replacing && folder == Folder::Flush) status = syncFolder();
   return std::move(status.about(path_, what_, "write"));
 }
 

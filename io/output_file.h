@@ -83,6 +83,11 @@ class OutputFile : public ByteSink {
   // is complete (see interrupt.h).
   enum class Last { Yes, No };
 
+  // Whether placing the file flushes its folder now, or Later: a later file
+  // of the run in the same folder flushes it, for runs that write many files
+  // there (one flush of a folder covers every rename in it).
+  enum class Folder { Flush, Later };
+
   // Gives the file the target's owner and group where the system allows it
   // (else it drops the set-user-ID and set-group-ID bits) and its permission
   // bits (0666 less the umask for a new file), flushes it to the disk, closes
@@ -92,14 +97,17 @@ class OutputFile : public ByteSink {
   // system's reason when any of it failed: the temporary file is then gone
   // and the target as it was; only when the folder could not be flushed is
   // the new file in place, and the detail says so.
-  Status commit(Last last = Last::Yes);
+  Status commit(Last last = Last::Yes, Folder folder = Folder::Flush);
 
   // commit() in two steps, for files that appear together: finish() does
   // all of it but the rename, which place() does. Call finish() for every
   // file, then place() for each while signals are held (InterruptsHeld):
   // only a rename is left to fail between the first file and the last.
-  Status finish();
-  Status place(Last last = Last::Yes);
+  // Data::Unflushed leaves the bytes unflushed, for a run that flushes many
+  // files at once (FileSystem::syncfs) before it places them.
+  enum class Data { Flush, Unflushed };
+  Status finish(Data data = Data::Flush);
+  Status place(Last last = Last::Yes, Folder folder = Folder::Flush);
 
   // place() for two finished files that appear together: both, or neither.
   // The first target's old file is kept by a second name (a hard link) until

@@ -1,12 +1,14 @@
 // Writing each image as a PNG picture, and the list of them.
 #include "view/split.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,15 +29,49 @@ Status makeFolder(const std::string& folder, FileSystem& fs) {
   return std::move(Status::ioError(std::strerror(errno)).about(folder, "folder", "create"));
 }
 
-// Writes one file of the split, `what` it is, through its own output file.
-template <typename Write>
-Status writeOne(const std::string& path, const OutputKind& kind, std::string_view what,
-                OutputFile::Last last, FileSystem& fs, Write write) {
-  OutputFile file(fs);
-  Status status = file.create(path, kind, what);
-  if (status.isOk()) status = write(file);
-  return status.isOk() ? file.commit(last) : status;
-}
+// Pictures written in full but not yet in place. They reach the disk
+// together, with one flush of the file system, which costs about what the
+// flush of one of them would; then each replaces its target.
+class PictureBatch {
+ public:
+  static constexpr std::size_t kSize = 64;
+
+  PictureBatch(std::string folder, FileSystem& fs) : folder_(std::move(folder)), fs_(fs) {}
+
+  bool full() const { return files_.size() == kSize; }
+
+  // Adds the picture at `path`, its bytes from `write(sink)`.
+  template <typename Write>
+  Status add(const std::string& path, Write write) {
+    files_.push_back(std::make_unique<OutputFile>(fs_));
+    OutputFile& file = *files_.back();
+    Status status = file.create(path, viewerPictureKind(), "picture");
+    if (status.isOk()) status = write(file);
+    return status.isOk() ? file.finish(OutputFile::Data::Unflushed) : status;
+  }
+
+  // Flushes the pictures to the disk, then puts each in place; the folder
+  // is flushed by the list, written last. The batch is empty afterwards.
+  Status place() {
+    if (files_.empty()) return Status::ok();
+    const int fd = fs_.open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0 && fs_.syncfs(fd) != 0) error = errno;
+    if (fd >= 0) fs_.close(fd);
+    Status status = Status::ok();
+    if (error != 0) status = Status::ioError(std::strerror(error)).about(folder_, "split", "write");
+    for (std::size_t k = 0; status.isOk() && k < files_.size(); ++k) {
+      status = files_[k]->place(OutputFile::Last::No, OutputFile::Folder::Later);
+    }
+    files_.clear();  // removes the temporary files of those not placed
+    return status;
+  }
+
+ private:
+  std::string folder_;
+  FileSystem& fs_;
+  std::vector<std::unique_ptr<OutputFile>> files_;
+};
 
 // The images of one file as PNG pictures, a band of rows at a time.
 class PictureWriter {
@@ -133,6 +169,7 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
                          .about(folder, "split", "write"));
   }
   Status status = makeFolder(folder, fileSystem);
+  PictureBatch batch(folder, fileSystem);
   std::string list;
   const std::array<Rgb, 256> colours = paletteAsRgb();
   PictureWriter pictures(
@@ -149,13 +186,15 @@ Status splitFile(TableReader& reader, const FileReport& report, PixelFormat draw
     std::string path = folder;
     path += '/';
     path += name;
-    status = writeOne(path, viewerPictureKind(), "picture", OutputFile::Last::No, fileSystem,
-                      [&](ByteSink& png) { return pictures.write(k, header, png); });
+    status = batch.add(path, [&](ByteSink& png) { return pictures.write(k, header, png); });
+    if (status.isOk() && batch.full()) status = batch.place();
   }
+  if (status.isOk()) status = batch.place();
   if (!status.isOk()) return status;
-  return writeOne(folder + "/images.txt", refusingInputs(imageListKind()), "image list",
-                  OutputFile::Last::Yes, fileSystem,
-                  [&](ByteSink& out) { return out.write(list.data(), list.size()); });
+  OutputFile file(fileSystem);
+  status = file.create(folder + "/images.txt", refusingInputs(imageListKind()), "image list");
+  if (status.isOk()) status = file.write(list.data(), list.size());
+  return status.isOk() ? file.commit() : status;
 }
 
 }  // namespace zendrel

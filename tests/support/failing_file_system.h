@@ -23,6 +23,7 @@ class FailingFileSystem : public FileSystem {
     Fchown,
     Fchmod,
     Fsync,
+    Syncfs,
     Close,
     Rename,
     Link,
@@ -31,8 +32,8 @@ class FailingFileSystem : public FileSystem {
   // Every call but None, for tables that fail each in turn.
   static constexpr Call kEveryCall[] = {Call::Stat,   Call::Lstat,    Call::Readlink, Call::Open,
                                         Call::Mkdir,  Call::Mkostemp, Call::Write,    Call::Fchown,
-                                        Call::Fchmod, Call::Fsync,    Call::Close,    Call::Rename,
-                                        Call::Link,   Call::Unlink};
+                                        Call::Fchmod, Call::Fsync,    Call::Syncfs,   Call::Close,
+                                        Call::Rename, Call::Link,     Call::Unlink};
 
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
@@ -64,6 +65,7 @@ class FailingFileSystem : public FileSystem {
     return fails(Call::Fchmod) ? -1 : FileSystem::fchmod(fd, mode);
   }
   int fsync(int fd) override { return fails(Call::Fsync) ? -1 : FileSystem::fsync(fd); }
+  int syncfs(int fd) override { return fails(Call::Syncfs) ? -1 : FileSystem::syncfs(fd); }
   int close(int fd) override {
     const int result = FileSystem::close(fd);  // the descriptor is gone either way
     return fails(Call::Close) ? -1 : result;
