@@ -133,7 +133,7 @@ void progressLineShown(std::size_t chars) {
 
 void partlyDone(const std::string& line) {
   const std::size_t chars = std::min(line.size(), sizeof partLine - 1);
-  std::memcpy(partLine, line.data(), chars);
+  std::copy_n(line.data(), chars, partLine);
   partLine[chars] = '\n';
   partChars = static_cast<std::sig_atomic_t>(chars + 1);
 }
