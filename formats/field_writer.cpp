@@ -23,13 +23,14 @@ void FieldWriter::putHeader(const ImageHeader& header) {
   used_ += kHeaderEntrySize;
 }
 
-void FieldWriter::put16s(const std::uint16_t* values, std::size_t count) {
+void FieldWriter::putPixels(const std::uint8_t* indices, std::size_t count,
+                            const Palette& palette) {
   while (count > 0) {
     std::uint8_t* to = room(2);
     const std::size_t take = std::min(count, (block_.size() - used_) / 2);
-    for (std::size_t i = 0; i < take; ++i) storeLe16(to + 2 * i, values[i]);
+    for (std::size_t i = 0; i < take; ++i) storeLe16(to + 2 * i, palette[indices[i]]);
     used_ += 2 * take;
-    values += take;
+    indices += take;
     count -= take;
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/status.h"
+#include "colour/palette.h"
 #include "formats/image_header.h"
 #include "io/byte_sink.h"
 
@@ -23,8 +24,8 @@ class FieldWriter {
   void put16(std::uint32_t value);
   void put32(std::uint32_t value);
   void putHeader(const ImageHeader& header);
-  // Each value's low 16 bits, in one tight pass per block.
-  void put16s(const std::uint16_t* values, std::size_t count);
+  // The pixel value in `palette` of each index, in one tight pass per block.
+  void putPixels(const std::uint8_t* indices, std::size_t count, const Palette& palette);
   void putBytes(const std::uint8_t* bytes, std::size_t count);
 
   // Hands over the rest of the block; the sink's first failure, or ok.
