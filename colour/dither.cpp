@@ -157,27 +157,25 @@ std::uint8_t shifted(std::uint8_t level, int offset) {
 }
 
 // The threshold pattern added to each pixel that is not settled, the sum
-// matched.
+// matched one colour at a time: sums met before cost one lookup, and a sum
+// whose cell has a single entry needs no OKLab value.
 class OrderedRows {
  public:
   OrderedRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t width)
-      : matcher_(matcher),
-        settled_(settled),
-        rgba_(4 * std::size_t{width}),
-        lab_(width),
-        distances_(matcher, width) {}
+      : matcher_(matcher), settled_(settled), distances_(matcher, width) {}
 
   void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
            std::span<std::uint8_t> indices, std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      for (std::size_t c = 0; c < 3; ++c) {
-        rgba_[4 * x + c] = shifted(rgba[4 * x + c], orderedOffset(x, y));
+      const std::uint8_t* pixel = &rgba[4 * x];
+      const std::optional<std::uint8_t> settled = settled_(pixel);
+      if (settled) {
+        indices[x] = *settled;
+        continue;
       }
-    }
-    toOklab(rgba_, lab_);
-    matcher_.nearest(rgba_, lab_, indices);
-    for (std::size_t x = 0; x < indices.size(); ++x) {
-      indices[x] = settled_(&rgba[4 * x]).value_or(indices[x]);
+      const int offset = orderedOffset(x, y);
+      indices[x] = matcher_.nearest(
+          {shifted(pixel[0], offset), shifted(pixel[1], offset), shifted(pixel[2], offset)});
     }
     distances_.measure(rgba, lab, indices, distances);
   }
@@ -185,8 +183,6 @@ class OrderedRows {
  private:
   PaletteMatcher& matcher_;
   const Settled& settled_;
-  std::vector<std::uint8_t> rgba_;
-  std::vector<Oklab> lab_;
   Distances distances_;
 };
 

@@ -110,8 +110,9 @@ class PaletteMatcher {
   std::size_t keepNearMiddle(const detail::CellCorners& corners,
                              std::array<std::uint8_t, 256>& kept) const;
   std::uint8_t search(std::uint64_t record, const Oklab& lab) const;
-  void matchMisses(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-                   std::span<float> distances);
+  static constexpr std::size_t kMissChunk = 64;
+  void matchChunk(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
+                  std::span<float> distances);
 
   // A colour met by nearestWithDistances: its packed colour plus 1 << 24
   // (0 for an empty slot), its index and its distance.
@@ -153,12 +154,6 @@ class PaletteMatcher {
   std::array<std::uint32_t, kSlotCount> exactSlots_{};
   // Direct-mapped: a colour replaces whatever stood in its slot.
   std::vector<Met> met_;
-  // The pixels of a row whose colours were not met before, and their OKLab
-  // values: where they stand in the row, their bytes, their indices.
-  std::vector<std::uint32_t> missed_;
-  std::vector<std::uint8_t> missedRgba_;
-  std::vector<Oklab> missedLab_;
-  std::vector<std::uint8_t> missedIndices_;
 };
 
 }  // namespace zendrel
