@@ -458,7 +458,7 @@ std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSett
   }
   const std::uint32_t rows = settings.tile ? cut.size.height : 1;
   if (std::uint64_t{4} * header.width * rows > kLargestTileRow) return std::nullopt;
-  return BandShape{rows, settings.match.dither != Dither::None};
+  return BandShape{rows, true};
 }
 
 Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
@@ -470,9 +470,17 @@ Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& setting
     return status;
   }
   PicturePacker packer(cut, settings, {}, std::span(matchers).first(1));
+  const PaletteMatcher& matcher = *matchers.front();
   RowBand band;
   while (rows.next(band)) {
+    const std::uint64_t unmet = matcher.unmetPixels();
     packer.take(band);
+    // Without dither, OKLab values spare work only for colours not met
+    // before: the reading side works them out while a quarter of the pixels
+    // or more are such.
+    if (settings.match.dither == Dither::None) {
+      rows.wantLab(4 * (matcher.unmetPixels() - unmet) >= std::uint64_t{band.rows} * rows.width());
+    }
     rows.release();
     if (settings.onRows) settings.onRows(band.rows);
     if (!packer.outcome().isOk()) rows.stop();  // the picture is refused: read no more of it
