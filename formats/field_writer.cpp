@@ -23,12 +23,21 @@ void FieldWriter::putHeader(const ImageHeader& header) {
   used_ += kHeaderEntrySize;
 }
 
+PixelBytes pixelBytes(const Palette& palette) {
+  PixelBytes bytes;
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
+    storeLe16(bytes[index].data(), palette[index]);
+  }
+  return bytes;
+}
+
 void FieldWriter::putPixels(const std::uint8_t* indices, std::size_t count,
-                            const Palette& palette) {
+                            const PixelBytes& given) {
+  const PixelBytes bytes = given;  // a copy of its own, which no store into block_ can change
   while (count > 0) {
     std::uint8_t* to = room(2);
     const std::size_t take = std::min(count, (block_.size() - used_) / 2);
-    for (std::size_t i = 0; i < take; ++i) storeLe16(to + 2 * i, palette[indices[i]]);
+    for (std::size_t i = 0; i < take; ++i) std::memcpy(to + 2 * i, bytes[indices[i]].data(), 2);
     used_ += 2 * take;
     indices += take;
     count -= take;

@@ -40,7 +40,7 @@ Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
                       std::span<const std::uint8_t> indices, PixelFormat format) {
   FieldWriter out(image);
   putTable(out, headers, format);
-  out.putPixels(indices.data(), indices.size(), paletteOf(format));
+  out.putPixels(indices.data(), indices.size(), pixelBytes(paletteOf(format)));
   return out.finish();
 }
 
@@ -48,8 +48,9 @@ Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
                       const std::vector<IndexedImage>& images, PixelFormat format) {
   FieldWriter out(image);
   putTable(out, headers, format);
+  const PixelBytes bytes = pixelBytes(paletteOf(format));
   for (const IndexedImage& image : images) {
-    out.putPixels(image.indices.data(), image.indices.size(), paletteOf(format));
+    out.putPixels(image.indices.data(), image.indices.size(), bytes);
   }
   return out.finish();
 }
