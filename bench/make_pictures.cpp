@@ -1,8 +1,8 @@
 // zendrel_make_pictures <dir>: writes the PNG pictures bench/pack.sh packs,
 // the same bytes every time: photo.png, 4096 x 4096 smooth colours with noise
 // like a photograph; smooth.png, 2048 x 2048 waves of a few thousand colours;
-// noise.png, 2048 x 2048 waves under heavy noise, nearly every pixel a colour
-// of its own; sheet.png, 4080 x 4112 pixels of 65535 tiles of 16 x 16
+// noise.png, the same waves under noise of ±48 levels, 1.7 million colours in
+// 4.2 million pixels; sheet.png, 4080 x 4112 pixels of 65535 tiles of 16 x 16
 // in palette colours, like a tile set; and tiles/0000.png to 1999.png, 64 x 64
 // photo-like pictures, with tiles/list.txt naming them.
 #include <algorithm>

@@ -2,14 +2,15 @@
 # Times the built zendrel-pack on generated PNG pictures and compares it with
 # Pillow at the same work and with decoding the same pictures alone
 # (zendrel_decode_png, the same reader): 2048 x 2048 smooth pictures of a few
-# thousand colours and noisy ones of nearly as many colours as pixels, with
+# thousand colours and noisy ones of 1.7 million colours, with
 # no dither and with Floyd-Steinberg; a 4096 x 4096 photo-like picture in the
 # three modes; one sheet cut into 65535 tiles of 16 x 16; 2000 separate
 # 64 x 64 pictures. zendrel-pack is timed as a process (its start costs about
 # a millisecond), median of RUNS runs. Pillow (Debian's python3-pil, installed
 # here when missing) is timed inside one running interpreter, best of RUNS
 # runs of open, convert and quantize to the same palette (its own
-# Floyd-Steinberg for both dithered modes, none against ordered); the
+# Floyd-Steinberg against Floyd-Steinberg, its plain mapping against no
+# dither and against ordered, which it has not for a given palette); the
 # interpreter's start with `import PIL` is timed apart and not counted.
 # Prints, per workload, the times, the ratios and PASS or FAIL against the
 # targets: zendrel-pack at most Pillow's time, and at most 1.5 x decoding
