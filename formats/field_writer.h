@@ -28,9 +28,9 @@ class FieldWriter {
   void put16(std::uint32_t value);
   void put32(std::uint32_t value);
   void putHeader(const ImageHeader& header);
-  // The pixel value of each index, as `bytes` gives it, in one tight pass
+  // The pixel value of each index, as `given` gives it, in one tight pass
   // per block.
-  void putPixels(const std::uint8_t* indices, std::size_t count, const PixelBytes& bytes);
+  void putPixels(const std::uint8_t* indices, std::size_t count, const PixelBytes& given);
   void putBytes(const std::uint8_t* bytes, std::size_t count);
 
   // Hands over the rest of the block; the sink's first failure, or ok.
