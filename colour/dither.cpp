@@ -258,13 +258,19 @@ class DiffusionRows {
         received = ahead;
         continue;
       }
-      const Light sum = light_[x] + received;
-      const Light raised = sum < 0.0f ? Light{} : sum;
-      const Light wanted = raised > 1.0f ? Light{} + 1.0f : raised;
+      const Light wanted = clamped(light_[x] + received);
       indices[x] = matcher_.nearest(
           {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
       received = diffuse<kStep>(slot, wanted, paletteLight_[indices[x]], ahead);
     }
+  }
+
+  // Each lane of `light` held to 0..1.
+  static Light clamped(const Light& light) {
+    const Light zero{};
+    const Light one = zero + 1.0f;
+    const Light raised = light < zero ? zero : light;
+    return raised > one ? one : raised;
   }
 
   // Passes on what `wanted` lacks of `got`: 3/16, 5/16 and 1/16 to the pixels

@@ -49,8 +49,8 @@ Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
   FieldWriter out(image);
   putTable(out, headers, format);
   const PixelBytes bytes = pixelBytes(paletteOf(format));
-  for (const IndexedImage& image : images) {
-    out.putPixels(image.indices.data(), image.indices.size(), bytes);
+  for (const IndexedImage& indexed : images) {
+    out.putPixels(indexed.indices.data(), indexed.indices.size(), bytes);
   }
   return out.finish();
 }

@@ -470,17 +470,18 @@ Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& setting
     return status;
   }
   PicturePacker packer(cut, settings, {}, std::span(matchers).first(1));
-  const PaletteMatcher& matcher = *matchers.front();
   RowBand band;
+  std::uint64_t unmetBefore = 0;  // the matcher's unmet pixels before the band
   while (rows.next(band)) {
-    const std::uint64_t unmet = matcher.unmetPixels();
     packer.take(band);
     // Without dither, OKLab values spare work only for colours not met
     // before: the reading side works them out while a quarter of the pixels
     // or more are such.
+    const std::uint64_t unmet = matchers.front()->unmetPixels();
     if (settings.match.dither == Dither::None) {
-      rows.wantLab(4 * (matcher.unmetPixels() - unmet) >= std::uint64_t{band.rows} * rows.width());
+      rows.wantLab(4 * (unmet - unmetBefore) >= std::uint64_t{band.rows} * rows.width());
     }
+    unmetBefore = unmet;
     rows.release();
     if (settings.onRows) settings.onRows(band.rows);
     if (!packer.outcome().isOk()) rows.stop();  // the picture is refused: read no more of it
