@@ -1,7 +1,10 @@
 // The conversion: read and check the header table, plan the image file, read
-// every image into one pixel list, write the image file.
+// every image's index bytes into one block, write the image file, each index
+// becoming its pixel value on the way.
 #include "app/convert.h"
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,22 +18,24 @@
 namespace zendrel {
 namespace {
 
-// The pixel list for `pixelCount` pixels, with its memory reserved at once.
-Status reservePixels(PixelList& pixels, std::uint64_t pixelCount) {
-  Status status = reserveRoom(pixels, pixelCount,
-                              [&] { return "its " + counted(pixelCount, "pixel", "pixels"); });
-  if (status.isOk()) {
-    adviseHugePages(pixels.data(), pixels.capacity() * sizeof(PixelList::value_type));
-  }
+// The index bytes of all `pixelCount` pixels, a byte each: half of what their
+// pixel values would take.
+Status allocateIndices(std::unique_ptr<std::uint8_t[]>& indices, std::uint64_t pixelCount) {
+  Status status = allocateBytes(indices, pixelCount,
+                                [&] { return "its " + counted(pixelCount, "pixel", "pixels"); });
+  if (status.isOk()) adviseHugePages(indices.get(), pixelCount);
   return status;
 }
 
+// Reads every image's index bytes into `indices`, one after another.
 Status readImages(SpriteReader& sprite, const std::vector<ImageHeader>& spriteHeaders,
-                  PixelFormat format, PixelList& pixels, Progress* progress) {
+                  std::uint8_t* indices, Progress* progress) {
   Status status;
+  std::uint64_t done = 0;
   for (std::size_t k = 0; status.isOk() && k < spriteHeaders.size(); ++k) {
-    status = readImage(sprite, k, spriteHeaders[k], format, pixels);
-    progress->update(pixels.size());
+    status = readImage(sprite, k, spriteHeaders[k], indices + done);
+    done += spriteHeaders[k].pixelCount();
+    progress->update(done);
   }
   return status;
 }
@@ -48,12 +53,15 @@ Status convertSprite(std::istream& sprite, ByteSink& image, PixelFormat format,
     status = planImageHeaders(spriteHeaders, headers, pixelCount);
     status.about(names.image, "image file", "write");
   }
-  PixelList pixels;
-  if (status.isOk()) status = reservePixels(pixels, pixelCount);
+  std::unique_ptr<std::uint8_t[]> indices;
+  if (status.isOk()) status = allocateIndices(indices, pixelCount);
   Progress progress(terminal, "converting " + names.sprite, pixelCount);
-  if (status.isOk()) status = readImages(reader, spriteHeaders, format, pixels, &progress);
+  if (status.isOk()) status = readImages(reader, spriteHeaders, indices.get(), &progress);
   status.about(names.sprite, "sprite file", "read");
-  if (status.isOk()) status = writeImageFile(image, headers, pixels, format);
+  if (status.isOk()) {
+    status = writeImageFile(image, headers,
+                            std::span<const std::uint8_t>(indices.get(), pixelCount), format);
+  }
   status.about(names.image, "image file", "write");
   return status;
 }

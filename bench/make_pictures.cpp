@@ -1,8 +1,12 @@
 // zendrel_make_pictures <dir>: writes the PNG pictures bench/pack.sh packs,
 // the same bytes every time: photo.png, 4096 x 4096 smooth colours with noise
-// like a photograph; sheet.png, 4080 x 4112 pixels of 65535 tiles of 16 x 16
+// like a photograph; smooth.png, 2048 x 2048 waves of a few thousand colours;
+// noise.png, the same waves under noise of ±48 levels, 1.7 million colours in
+// 4.2 million pixels; sheet.png, 4080 x 4112 pixels of 65535 tiles of 16 x 16
 // in palette colours, like a tile set; and tiles/0000.png to 1999.png, 64 x 64
 // photo-like pictures, with tiles/list.txt naming them.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +36,33 @@ Rgb photoPixel(std::uint32_t x, std::uint32_t y, std::uint32_t side, std::mt1993
           channel(std::sin(9.7 * u * v + 1))};
 }
 
+// The waves of smooth.png at (x, y), each channel from 7.5 to 247.5.
+std::array<double, 3> waves(std::uint32_t x, std::uint32_t y) {
+  const double u = x / 2048.0;
+  const double v = y / 2048.0;
+  return {127.5 + 120 * std::sin(3.1 * u + v), 127.5 + 120 * std::cos(2.3 * v - 1.5 * u),
+          127.5 + 120 * std::sin(4.7 * u * v + 1)};
+}
+
+// Pixel (x, y) of smooth.png: its waves in steps of 4 levels.
+Rgb smoothPixel(std::uint32_t x, std::uint32_t y) {
+  const std::array<double, 3> level = waves(x, y);
+  const auto channel = [](double wave) {
+    return static_cast<std::uint8_t>(std::lround(wave) / 4 * 4);
+  };
+  return {channel(level[0]), channel(level[1]), channel(level[2])};
+}
+
+// Pixel (x, y) of noise.png: the waves of smooth.png with noise of ±48 levels.
+Rgb noisePixel(std::uint32_t x, std::uint32_t y, std::mt19937& noise) {
+  const std::array<double, 3> level = waves(x, y);
+  const auto channel = [&](double wave) {
+    const double noisy = wave + static_cast<double>(noise() % 97) - 48;
+    return static_cast<std::uint8_t>(std::clamp(noisy, 0.0, 255.0));
+  };
+  return {channel(level[0]), channel(level[1]), channel(level[2])};
+}
+
 // Writes a picture of `width` × `height` whose pixels `pixel` gives.
 template <typename Pixel>
 bool writePicture(const std::string& path, std::uint32_t width, std::uint32_t height, Pixel pixel) {
@@ -56,6 +87,11 @@ bool writeAll(const std::string& dir) {
   bool written = writePicture(
       dir + "/photo.png", 4096, 4096,
       [&](std::uint32_t x, std::uint32_t y) { return photoPixel(x, y, 4096, random); });
+  written = written && writePicture(dir + "/smooth.png", 2048, 2048, smoothPixel);
+  written = written &&
+            writePicture(dir + "/noise.png", 2048, 2048, [&](std::uint32_t x, std::uint32_t y) {
+              return noisePixel(x, y, random);
+            });
   // Each tile a few palette colours in blocks, like pixel art.
   written = written && writePicture(dir + "/sheet.png", 255 * 16, 257 * 16,
                                     [&](std::uint32_t x, std::uint32_t y) {

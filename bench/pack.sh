@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Times the built zendrel-pack on generated PNG pictures and compares it with
-# decoding the same pictures alone (zendrel_decode_png, the same reader) and
-# with Pillow's quantize to the same palette (Debian's python3-pil, installed
-# here when missing): a 4096 x 4096 photo-like picture without dither and
-# with Floyd-Steinberg, one sheet cut into 65535 tiles of 16 x 16, and 2000
-# separate 64 x 64 pictures. Prints, per workload, the median wall time of
-# RUNS runs of each, the ratio to decoding, and PASS or FAIL against the
-# targets: at most 1.5 x decoding without dither, 3 x with Floyd-Steinberg,
-# and faster than Pillow.
+# Pillow at the same work and with decoding the same pictures alone
+# (zendrel_decode_png, the same reader): 2048 x 2048 smooth pictures of a few
+# thousand colours and noisy ones of 1.7 million colours, with
+# no dither and with Floyd-Steinberg; a 4096 x 4096 photo-like picture in the
+# three modes; one sheet cut into 65535 tiles of 16 x 16; 2000 separate
+# 64 x 64 pictures. zendrel-pack is timed as a process (its start costs about
+# a millisecond), median of RUNS runs. Pillow (Debian's python3-pil, installed
+# here when missing) is timed inside one running interpreter, best of RUNS
+# runs of open, convert and quantize to the same palette (its own
+# Floyd-Steinberg against Floyd-Steinberg, its plain mapping against no
+# dither and against ordered, which it has not for a given palette); the
+# interpreter's start with `import PIL` is timed apart and not counted.
+# Prints, per workload, the times, the ratios and PASS or FAIL against the
+# targets: zendrel-pack at most Pillow's time, and at most 1.5 x decoding
+# without dither, 3 x with it.
 #
-# usage: bench/pack.sh <build-dir>      (RUNS=3 and TMPDIR are honoured)
+# usage: bench/pack.sh <build-dir>      (RUNS=5 and TMPDIR are honoured)
 # Exits 0 when every workload passes, 1 when one fails, 2 on misuse.
 set -eu
 
@@ -22,7 +29,7 @@ pack=$build/zendrel-pack
 view=$build/zendrel-view
 decode=$build/bench/zendrel_decode_png
 make_pictures=$build/bench/zendrel_make_pictures
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/timing.sh
 . "$here/timing.sh"
@@ -37,32 +44,41 @@ fi
 make_work_folder zendrel-pack-bench
 
 failed=0
-# workload <name> <dither> <target ratio> <pack options and inputs>...
+# workload <name> <dither> <pack options and inputs>...
 workload() {
-  local name=$1 dither=$2 target=$3
-  shift 3
-  local ours decoding pillow
+  local name=$1 dither=$2
+  shift 2
+  local ours decoding pillow target=3 pillow_dither=floyd-steinberg
+  if [ "$dither" = none ]; then target=1.5; fi
+  if [ "$dither" != floyd-steinberg ]; then pillow_dither=none; fi
   decoding=$(timed "$work/out.spr" "$decode" "${@: -1}")
   ours=$(timed "$work/out.spr" "$pack" -q -o "$work/out.spr" --dither "$dither" "$@")
-  pillow=$(timed "$work/out.spr" /usr/bin/python3 "$here/pillow_quantize.py" \
-    "$work/palette.act" "$dither" "${@: -1}")
+  pillow=$(/usr/bin/python3 "$here/pillow_quantize.py" "$work/palette.act" "$pillow_dither" \
+    "$runs" "${@: -1}")
   awk -v n="$name" -v o="$ours" -v d="$decoding" -v p="$pillow" -v t="$target" '
     BEGIN {
-      ratio = o / d; fast = ratio <= t; beats = o < p
+      ratio = o / d; fast = ratio <= t; beats = o <= p
       printf "%s\n", n
-      printf "  zendrel-pack %7.3f s   decoding %7.3f s   ratio %5.2f  (<= %s)   %s\n", o, d, ratio,
+      printf "  zendrel-pack %7.3f s   Pillow   %7.3f s   ratio %5.2f  (<= 1)     %s\n", o, p,
+        o / p, beats ? "PASS" : "FAIL"
+      printf "                          decoding %7.3f s   ratio %5.2f  (<= %s)   %s\n", d, ratio,
         t, fast ? "PASS" : "FAIL"
-      printf "  Pillow       %7.3f s   zendrel-pack %.1f x as fast                %s\n", p, p / o,
-        beats ? "PASS" : "FAIL"
       exit !(fast && beats)
     }' || failed=1
 }
 
-echo "median of $runs runs; work files in $work"
+echo "zendrel-pack: median of $runs runs; Pillow: best of $runs runs; work files in $work"
+start=$(timed "$work/out.spr" /usr/bin/python3 -c "import PIL.Image")
+echo "Pillow's start, not counted above: $start s (python3 and import PIL, median of $runs)"
 "$make_pictures" "$work"
 "$view" --palette "$work/palette.act" >/dev/null
-workload "4096 x 4096 photo, no dither" none 1.5 "$work/photo.png"
-workload "4096 x 4096 photo, Floyd-Steinberg" floyd-steinberg 3 "$work/photo.png"
-workload "one sheet of 65535 tiles of 16 x 16" none 1.5 --tile 16x16 "$work/sheet.png"
-workload "2000 pictures of 64 x 64" none 1.5 "@$work/tiles/list.txt"
+workload "2048 x 2048 smooth, no dither" none "$work/smooth.png"
+workload "2048 x 2048 smooth, Floyd-Steinberg" floyd-steinberg "$work/smooth.png"
+workload "2048 x 2048 noise, no dither" none "$work/noise.png"
+workload "2048 x 2048 noise, Floyd-Steinberg" floyd-steinberg "$work/noise.png"
+workload "4096 x 4096 photo, no dither" none "$work/photo.png"
+workload "4096 x 4096 photo, Floyd-Steinberg" floyd-steinberg "$work/photo.png"
+workload "4096 x 4096 photo, ordered (Pillow: no dither)" ordered "$work/photo.png"
+workload "one sheet of 65535 tiles of 16 x 16" none --tile 16x16 "$work/sheet.png"
+workload "2000 pictures of 64 x 64" none "@$work/tiles/list.txt"
 exit $failed

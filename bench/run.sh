@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Times the built zendrel on three generated sprite files and compares it
-# with the I/O floor: dd reading the sprite file to /dev/null plus dd writing
-# a file of the image file's size from /dev/zero. Prints, per workload, the
-# median wall time of RUNS runs of each, their ratio, zendrel's peak resident
-# set and its bytes per pixel, and PASS or FAIL against the targets:
-# time at most 3 x the floor, peak memory at most 4.5 bytes per pixel.
+# with the I/O floor, as dd does the I/O: dd reading the sprite file to
+# /dev/null plus dd writing a file of the image file's size from /dev/zero.
+# zendrel also flushes its file to the disk before giving it its name (so
+# that it appears whole or not at all), which dd does not; the same write
+# with conv=fsync is shown beside the floor, and the ratio to read plus that
+# write. Prints, per workload, the median wall time of RUNS runs of each, the
+# ratios, zendrel's peak resident set and its bytes per pixel, and PASS or
+# FAIL against the targets: time at most 1.5 x the floor, peak memory at most
+# 2.5 bytes per pixel.
 #
 # usage: bench/run.sh <build-dir>      (RUNS=5 and TMPDIR are honoured)
 # Exits 0 when every workload passes, 1 when one fails, 2 on misuse.
@@ -29,13 +33,12 @@ convert() {
   seconds "$zendrel" "$work/in.spr" "$work/out.s16"
 }
 
-# Reading the input and writing as many bytes as the output holds.
-floor() {
-  local read write
+# dd writing as many bytes as the output holds, with any more dd options.
+write_floor() {
+  local bytes=$1
+  shift
   rm -f "$work/out.s16"
-  read=$(seconds dd if="$work/in.spr" of=/dev/null bs=64K)
-  write=$(seconds dd if=/dev/zero of="$work/out.s16" bs=64K count="$1" iflag=count_bytes)
-  awk -v r="$read" -v w="$write" 'BEGIN { printf "%.4f\n", r + w }'
+  seconds dd if=/dev/zero of="$work/out.s16" bs=64K count="$bytes" iflag=count_bytes "$@"
 }
 
 failed=0
@@ -45,24 +48,30 @@ workload() {
   local out_bytes=$((6 + 8 * count + 2 * pixels))
   "$make_sprite" "$work/in.spr" "$count" "$width" "$height"
   "$zendrel" "$work/in.spr" "$work/out.s16" >/dev/null # warm the cache
-  local i own=() io=()
+  local i own=() read=() write=() flushed=()
   for ((i = 0; i < runs; i++)); do
     own+=("$(convert)")
-    io+=("$(floor "$out_bytes")")
+    read+=("$(seconds dd if="$work/in.spr" of=/dev/null bs=64K)")
+    write+=("$(write_floor "$out_bytes")")
+    flushed+=("$(write_floor "$out_bytes" conv=fsync)")
   done
-  local t f kib
+  local t r w fw kib
   t=$(printf '%s\n' "${own[@]}" | median)
-  f=$(printf '%s\n' "${io[@]}" | median)
+  r=$(printf '%s\n' "${read[@]}" | median)
+  w=$(printf '%s\n' "${write[@]}" | median)
+  fw=$(printf '%s\n' "${flushed[@]}" | median)
   kib=$(peak_kib "$work/out.s16" "$zendrel" "$work/in.spr" "$work/out.s16")
-  awk -v c="$count" -v w="$width" -v h="$height" -v p="$pixels" -v t="$t" -v f="$f" \
-    -v kib="$kib" '
+  awk -v c="$count" -v w="$width" -v h="$height" -v p="$pixels" -v t="$t" -v r="$r" \
+    -v wr="$w" -v fw="$fw" -v kib="$kib" '
     BEGIN {
-      ratio = t / f; bpp = kib * 1024 / p
-      time_ok = ratio <= 3; mem_ok = bpp <= 4.5
+      f = r + wr; ratio = t / f; bpp = kib * 1024 / p
+      time_ok = ratio <= 1.5; mem_ok = bpp <= 2.5
       printf "%d images of %d x %d: %d pixels\n", c, w, h, p
-      printf "  zendrel %8.4f s   floor %8.4f s   ratio %5.2f  (<= 3)    %s\n", t, f, ratio,
+      printf "  dd read %8.4f s   dd write %8.4f s   (with conv=fsync %8.4f s)\n", r, wr, fw
+      printf "  zendrel %8.4f s   floor %8.4f s   ratio %5.2f  (<= 1.5)  %s\n", t, f, ratio,
         time_ok ? "PASS" : "FAIL"
-      printf "  peak RSS %d KiB   %.2f bytes/pixel  (<= 4.5)              %s\n", kib, bpp,
+      printf "                     read + flushed write %8.4f s   ratio %5.2f\n", r + fw, t / (r + fw)
+      printf "  peak RSS %d KiB   %.2f bytes/pixel  (<= 2.5)              %s\n", kib, bpp,
         mem_ok ? "PASS" : "FAIL"
       exit !(time_ok && mem_ok)
     }' || failed=1

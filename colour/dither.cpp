@@ -114,9 +114,9 @@ class PlainRows {
   PlainRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t /*width*/)
       : matcher_(matcher), transparentIndex_(settled.transparentIndex()) {}
 
-  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<const Oklab> /*lab*/,
+  void map(std::uint32_t /*y*/, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
            std::span<std::uint8_t> indices, std::span<float> distances) {
-    matcher_.nearestWithDistances(rgba, indices, distances);
+    matcher_.nearestWithDistances(rgba, lab, indices, distances);
     for (std::size_t x = 0; x < indices.size(); ++x) {
       if (isTransparent(&rgba[4 * x])) indices[x] = transparentIndex_;
     }
@@ -157,27 +157,25 @@ std::uint8_t shifted(std::uint8_t level, int offset) {
 }
 
 // The threshold pattern added to each pixel that is not settled, the sum
-// matched.
+// matched one colour at a time: sums met before cost one lookup, and a sum
+// whose cell has a single entry needs no OKLab value.
 class OrderedRows {
  public:
   OrderedRows(PaletteMatcher& matcher, const Settled& settled, std::uint32_t width)
-      : matcher_(matcher),
-        settled_(settled),
-        rgba_(4 * std::size_t{width}),
-        lab_(width),
-        distances_(matcher, width) {}
+      : matcher_(matcher), settled_(settled), distances_(matcher, width) {}
 
   void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
            std::span<std::uint8_t> indices, std::span<float> distances) {
     for (std::size_t x = 0; x < indices.size(); ++x) {
-      for (std::size_t c = 0; c < 3; ++c) {
-        rgba_[4 * x + c] = shifted(rgba[4 * x + c], orderedOffset(x, y));
+      const std::uint8_t* pixel = &rgba[4 * x];
+      const std::optional<std::uint8_t> settled = settled_(pixel);
+      if (settled) {
+        indices[x] = *settled;
+        continue;
       }
-    }
-    toOklab(rgba_, lab_);
-    matcher_.nearest(rgba_, lab_, indices);
-    for (std::size_t x = 0; x < indices.size(); ++x) {
-      indices[x] = settled_(&rgba[4 * x]).value_or(indices[x]);
+      const int offset = orderedOffset(x, y);
+      indices[x] = matcher_.nearest(
+          {shifted(pixel[0], offset), shifted(pixel[1], offset), shifted(pixel[2], offset)});
     }
     distances_.measure(rgba, lab, indices, distances);
   }
@@ -185,12 +183,15 @@ class OrderedRows {
  private:
   PaletteMatcher& matcher_;
   const Settled& settled_;
-  std::vector<std::uint8_t> rgba_;
-  std::vector<Oklab> lab_;
   Distances distances_;
 };
 
-using Light = std::array<float, 3>;
+// Linear light of red, green and blue in the first three lanes of a vector of
+// four floats, the fourth 0: the vector extension of GCC and Clang works on all
+// lanes at once where the target has vectors and lane by lane where it has
+// not. Each lane takes the same float operations as its channel would alone,
+// so the indices are the same either way.
+using Light = float __attribute__((vector_size(16)));
 
 // Floyd-Steinberg error diffusion in linear light. The error is diffused in
 // linear light because neighbouring pixels blend on the screen and in the eye
@@ -236,7 +237,8 @@ class DiffusionRows {
 
  private:
   Light lightOf(Rgb colour) const {
-    return {levels_.linear(colour.red), levels_.linear(colour.green), levels_.linear(colour.blue)};
+    return Light{levels_.linear(colour.red), levels_.linear(colour.green),
+                 levels_.linear(colour.blue), 0.0f};
   }
 
   // One row in the direction kStep. Error slots are one to the right of their
@@ -256,14 +258,19 @@ class DiffusionRows {
         received = ahead;
         continue;
       }
-      Light wanted{};
-      for (std::size_t c = 0; c < 3; ++c) {
-        wanted[c] = std::min(std::max(light_[x][c] + received[c], 0.0f), 1.0f);
-      }
+      const Light wanted = clamped(light_[x] + received);
       indices[x] = matcher_.nearest(
           {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
       received = diffuse<kStep>(slot, wanted, paletteLight_[indices[x]], ahead);
     }
+  }
+
+  // Each lane of `light` held to 0..1.
+  static Light clamped(const Light& light) {
+    const Light zero{};
+    const Light one = zero + 1.0f;
+    const Light raised = light < zero ? zero : light;
+    return raised > one ? one : raised;
   }
 
   // Passes on what `wanted` lacks of `got`: 3/16, 5/16 and 1/16 to the pixels
@@ -271,15 +278,11 @@ class DiffusionRows {
   // the row receives, `ahead` (its error slot) plus 7/16.
   template <int kStep>
   Light diffuse(std::size_t slot, const Light& wanted, const Light& got, const Light& ahead) {
-    Light received{};
-    for (std::size_t c = 0; c < 3; ++c) {
-      const float error = wanted[c] - got[c];
-      received[c] = ahead[c] + error * (7.0f / 16);
-      next_[slot - kStep][c] += error * (3.0f / 16);
-      next_[slot][c] += error * (5.0f / 16);
-      next_[slot + kStep][c] += error * (1.0f / 16);
-    }
-    return received;
+    const Light error = wanted - got;
+    next_[slot - kStep] += error * (3.0f / 16);
+    next_[slot] += error * (5.0f / 16);
+    next_[slot + kStep] += error * (1.0f / 16);
+    return ahead + error * (7.0f / 16);
   }
 
   PaletteMatcher& matcher_;

@@ -53,26 +53,41 @@ inline Oklab fromRoots(float l, float m, float s) {
 // enough for the compiler's vector loops.
 constexpr std::size_t kChunk = 64;
 
-// Converts up to kChunk pixels: cone responses, cube roots, OKLab, each as a
-// loop of its own over the chunk.
+// Converts up to kChunk pixels: linear light, cone responses, cube roots,
+// OKLab, each as a loop of its own over the chunk, one array per channel, so
+// that all but the first and the last run as vector loops.
 void convertChunk(const std::uint8_t* rgba, std::size_t count, Oklab* out) {
   const SrgbLevels& levels = SrgbLevels::get();
-  // Left uninitialised but for the tail past count, which the cube roots'
-  // loop over the whole chunk reads: clearing it all costs more than it seems.
-  std::array<std::array<float, kChunk>, 3> cones;
-  for (auto& cone : cones) {
-    std::fill(cone.begin() + static_cast<std::ptrdiff_t>(count), cone.end(), 0.0f);
+  // The vector loops run over whole vectors of 4: up to `padded`. The tail
+  // past count is cleared; the rest is left uninitialised: clearing it all
+  // costs more than it seems.
+  const std::size_t padded = (count + 3) / 4 * 4;
+  std::array<std::array<float, kChunk>, 3> linear;
+  std::array<std::array<float, kChunk>, 3> values;
+  for (auto& channel : linear) {
+    std::fill(channel.begin() + static_cast<std::ptrdiff_t>(count),
+              channel.begin() + static_cast<std::ptrdiff_t>(padded), 0.0f);
   }
   for (std::size_t i = 0; i < count; ++i) {
-    const float r = levels.linear(rgba[4 * i]);
-    const float g = levels.linear(rgba[4 * i + 1]);
-    const float b = levels.linear(rgba[4 * i + 2]);
-    for (std::size_t c = 0; c < 3; ++c) cones[c][i] = times(kConesFromLinear[c], r, g, b);
+    for (std::size_t c = 0; c < 3; ++c) linear[c][i] = levels.linear(rgba[4 * i + c]);
   }
-  for (auto& cone : cones) {
-    for (float& value : cone) value = cubeRoot(value);
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::array<float, 3>& row = kConesFromLinear[c];
+    for (std::size_t i = 0; i < padded; ++i) {
+      values[c][i] = times(row, linear[0][i], linear[1][i], linear[2][i]);
+    }
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = fromRoots(cones[0][i], cones[1][i], cones[2][i]);
+  for (auto& cone : values) {
+    for (std::size_t i = 0; i < padded; ++i) cone[i] = cubeRoot(cone[i]);
+  }
+  // The roots' OKLab values go where the linear light was.
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::array<float, 3>& row = kOklabFromRoots[c];
+    for (std::size_t i = 0; i < padded; ++i) {
+      linear[c][i] = times(row, values[0][i], values[1][i], values[2][i]);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = {linear[0][i], linear[1][i], linear[2][i]};
 }
 
 }  // namespace

@@ -229,9 +229,24 @@ void PaletteMatcher::nearest(std::span<const std::uint8_t> rgba, std::span<const
 }
 
 void PaletteMatcher::nearestWithDistances(std::span<const std::uint8_t> rgba,
+                                          std::span<const Oklab> lab,
                                           std::span<std::uint8_t> indices,
                                           std::span<float> distances) {
-  missed_.clear();
+  for (std::size_t first = 0; first < indices.size(); first += kMissChunk) {
+    const std::size_t count = std::min(kMissChunk, indices.size() - first);
+    matchChunk(rgba.subspan(4 * first, 4 * count), lab.empty() ? lab : lab.subspan(first, count),
+               indices.subspan(first, count), distances.subspan(first, count));
+  }
+}
+
+// Up to kMissChunk pixels: those met before from met_, then the rest all in
+// one go, their OKLab values taken from `lab` or worked out in one loop, each
+// remembered.
+void PaletteMatcher::matchChunk(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                                std::span<std::uint8_t> indices, std::span<float> distances) {
+  std::array<std::uint8_t, kMissChunk> missed;  // where the misses stand in the chunk
+  std::array<std::uint8_t, 4 * kMissChunk> missedRgba;
+  std::size_t misses = 0;
   for (std::size_t i = 0; i < indices.size(); ++i) {
     const std::uint32_t key = metKey(&rgba[4 * i]);
     const Met& met = met_[metSlotOf(key)];
@@ -239,38 +254,30 @@ void PaletteMatcher::nearestWithDistances(std::span<const std::uint8_t> rgba,
       indices[i] = met.index;
       distances[i] = met.distance;
     } else {
-      missed_.push_back(static_cast<std::uint32_t>(i));
+      missed[misses] = static_cast<std::uint8_t>(i);
+      std::copy_n(&rgba[4 * i], 4, &missedRgba[4 * misses]);
+      ++misses;
     }
   }
-  if (!missed_.empty()) matchMisses(rgba, indices, distances);
-}
-
-// Matches the colours not met before all in one go, and remembers them.
-void PaletteMatcher::matchMisses(std::span<const std::uint8_t> rgba,
-                                 std::span<std::uint8_t> indices, std::span<float> distances) {
-  missedRgba_.resize(4 * missed_.size());
-  missedLab_.resize(missed_.size());
-  missedIndices_.resize(missed_.size());
-  for (std::size_t m = 0; m < missed_.size(); ++m) {
-    std::copy_n(&rgba[4 * std::size_t{missed_[m]}], 4, &missedRgba_[4 * m]);
+  unmetPixels_ += misses;
+  if (misses == 0) return;
+  std::array<Oklab, kMissChunk> worked;
+  if (lab.empty()) {
+    toOklab(std::span(missedRgba).first(4 * misses), std::span(worked).first(misses));
   }
-  toOklab(missedRgba_, missedLab_);
-  nearest(missedRgba_, missedLab_, missedIndices_);
-  for (std::size_t m = 0; m < missed_.size(); ++m) {
-    const std::uint8_t index = missedIndices_[m];
-    const float distance = std::sqrt(squaredDistance(missedLab_[m], oklab_[index]));
-    const std::uint8_t* pixel = &missedRgba_[4 * m];
+  for (std::size_t m = 0; m < misses; ++m) {
+    const std::uint8_t* pixel = &missedRgba[4 * m];
+    const Oklab& colourLab = lab.empty() ? worked[m] : lab[missed[m]];
+    const std::uint64_t record = cellRecord({pixel[0], pixel[1], pixel[2]});
+    // A cell of one entry needs no search.
+    const std::uint8_t index =
+        record >> 56 == 1 ? static_cast<std::uint8_t>(record) : search(record, colourLab);
+    const float distance = std::sqrt(squaredDistance(colourLab, oklab_[index]));
     const std::uint32_t key = metKey(pixel);
     met_[metSlotOf(key)] = {key, index, distance};
-    indices[missed_[m]] = index;
-    distances[missed_[m]] = distance;
+    indices[missed[m]] = index;
+    distances[missed[m]] = distance;
   }
-}
-
-std::uint64_t PaletteMatcher::cellRecord(Rgb colour) {
-  std::uint64_t& record = cells_[cellOf(colour)];
-  if (record == 0) record = buildCell(cellOf(colour));
-  return record;
 }
 
 // The nearest of the cell's entries, the first of equally near ones: the four

@@ -57,11 +57,17 @@ class PaletteMatcher {
   // The same for a row of pixels, 4 bytes each in `rgba` (alpha ignored), with
   // the distance in OKLab from each colour to the entry it got (0 for a
   // palette colour) into `distances`: rgba holds 4 × indices.size() bytes and
-  // distances indices.size() values. The last 16,384 colours met (192 KiB)
-  // are remembered with their index and distance, so that a picture costs
-  // little more than a lookup for each pixel whose colour was met before.
-  void nearestWithDistances(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-                            std::span<float> distances);
+  // distances indices.size() values. `lab` is empty, or holds the pixels'
+  // OKLab values as toOklab gives them, which spares working them out. The
+  // last 16,384 colours met (192 KiB) are remembered with their index and
+  // distance, so that a picture costs little more than a lookup for each
+  // pixel whose colour was met before.
+  void nearestWithDistances(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                            std::span<std::uint8_t> indices, std::span<float> distances);
+
+  // How many pixels nearestWithDistances found no colour met before for, so
+  // far: what the OKLab values it is given spare.
+  std::uint64_t unmetPixels() const { return unmetPixels_; }
 
   // The lowest index holding exactly `colour`, or nothing when no palette
   // entry is that colour.
@@ -105,13 +111,20 @@ class PaletteMatcher {
   }
 
   std::uint8_t learn(Rgb colour);
-  std::uint64_t cellRecord(Rgb colour);
+  // The record of the cell of `colour`, its list worked out first if need be.
+  std::uint64_t cellRecord(Rgb colour) {
+    std::uint64_t& record = cells_[cellOf(colour)];
+    if (record == 0) [[unlikely]]
+      record = buildCell(cellOf(colour));
+    return record;
+  }
   std::uint64_t buildCell(std::uint32_t cell);
   std::size_t keepNearMiddle(const detail::CellCorners& corners,
                              std::array<std::uint8_t, 256>& kept) const;
   std::uint8_t search(std::uint64_t record, const Oklab& lab) const;
-  void matchMisses(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> indices,
-                   std::span<float> distances);
+  static constexpr std::size_t kMissChunk = 64;
+  void matchChunk(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                  std::span<std::uint8_t> indices, std::span<float> distances);
 
   // A colour met by nearestWithDistances: its packed colour plus 1 << 24
   // (0 for an empty slot), its index and its distance.
@@ -153,12 +166,7 @@ class PaletteMatcher {
   std::array<std::uint32_t, kSlotCount> exactSlots_{};
   // Direct-mapped: a colour replaces whatever stood in its slot.
   std::vector<Met> met_;
-  // The pixels of a row whose colours were not met before, and their OKLab
-  // values: where they stand in the row, their bytes, their indices.
-  std::vector<std::uint32_t> missed_;
-  std::vector<std::uint8_t> missedRgba_;
-  std::vector<Oklab> missedLab_;
-  std::vector<std::uint8_t> missedIndices_;
+  std::uint64_t unmetPixels_ = 0;
 };
 
 }  // namespace zendrel

@@ -23,13 +23,23 @@ void FieldWriter::putHeader(const ImageHeader& header) {
   used_ += kHeaderEntrySize;
 }
 
-void FieldWriter::put16s(const std::uint16_t* values, std::size_t count) {
+PixelBytes pixelBytes(const Palette& palette) {
+  PixelBytes bytes;
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
+    storeLe16(bytes[index].data(), palette[index]);
+  }
+  return bytes;
+}
+
+void FieldWriter::putPixels(const std::uint8_t* indices, std::size_t count,
+                            const PixelBytes& given) {
+  const PixelBytes bytes = given;  // a copy of its own, which no store into block_ can change
   while (count > 0) {
     std::uint8_t* to = room(2);
     const std::size_t take = std::min(count, (block_.size() - used_) / 2);
-    for (std::size_t i = 0; i < take; ++i) storeLe16(to + 2 * i, values[i]);
+    for (std::size_t i = 0; i < take; ++i) std::memcpy(to + 2 * i, bytes[indices[i]].data(), 2);
     used_ += 2 * take;
-    values += take;
+    indices += take;
     count -= take;
   }
 }

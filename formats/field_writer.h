@@ -6,10 +6,15 @@
 #include <cstdint>
 
 #include "base/status.h"
+#include "colour/palette.h"
 #include "formats/image_header.h"
 #include "io/byte_sink.h"
 
 namespace zendrel {
+
+// The two bytes of each palette entry's pixel value, low byte first.
+using PixelBytes = std::array<std::array<std::uint8_t, 2>, 256>;
+PixelBytes pixelBytes(const Palette& palette);
 
 // Collects fields in a 64 KiB block and hands the sink whole blocks, so that
 // writing costs neither a call per field nor a copy of the file in memory.
@@ -23,8 +28,9 @@ class FieldWriter {
   void put16(std::uint32_t value);
   void put32(std::uint32_t value);
   void putHeader(const ImageHeader& header);
-  // Each value's low 16 bits, in one tight pass per block.
-  void put16s(const std::uint16_t* values, std::size_t count);
+  // The pixel value of each index, as `given` gives it, in one tight pass
+  // per block.
+  void putPixels(const std::uint8_t* indices, std::size_t count, const PixelBytes& given);
   void putBytes(const std::uint8_t* bytes, std::size_t count);
 
   // Hands over the rest of the block; the sink's first failure, or ok.

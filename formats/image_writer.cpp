@@ -1,9 +1,6 @@
 // Laying out and writing an image file.
 #include "formats/image_writer.h"
 
-#include <algorithm>
-#include <array>
-
 #include "colour/palette.h"
 #include "formats/field_writer.h"
 #include "formats/image_format.h"
@@ -28,32 +25,32 @@ Status planImageHeaders(const std::vector<ImageHeader>& spriteHeaders,
   return Status::ok();
 }
 
-Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
-                      const PixelList& pixels, PixelFormat format) {
-  FieldWriter out(image);
+namespace {
+
+// The format flag, the image count and the header list.
+void putTable(FieldWriter& out, const std::vector<ImageHeader>& headers, PixelFormat format) {
   out.put32(formatFlag(format));
   out.put16(static_cast<std::uint32_t>(headers.size()));
   for (const ImageHeader& header : headers) out.putHeader(header);
-  out.put16s(pixels.data(), pixels.size());
+}
+
+}  // namespace
+
+Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
+                      std::span<const std::uint8_t> indices, PixelFormat format) {
+  FieldWriter out(image);
+  putTable(out, headers, format);
+  out.putPixels(indices.data(), indices.size(), pixelBytes(paletteOf(format)));
   return out.finish();
 }
 
 Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
                       const std::vector<IndexedImage>& images, PixelFormat format) {
   FieldWriter out(image);
-  out.put32(formatFlag(format));
-  out.put16(static_cast<std::uint32_t>(headers.size()));
-  for (const ImageHeader& header : headers) out.putHeader(header);
-  const Palette& palette = paletteOf(format);
-  std::array<std::uint16_t, 4096> block;
-  for (const IndexedImage& image : images) {
-    for (std::size_t done = 0; done < image.indices.size(); done += block.size()) {
-      const std::size_t take = std::min(block.size(), image.indices.size() - done);
-      for (std::size_t i = 0; i < take; ++i) {
-        block[i] = static_cast<std::uint16_t>(palette[image.indices[done + i]]);
-      }
-      out.put16s(block.data(), take);
-    }
+  putTable(out, headers, format);
+  const PixelBytes bytes = pixelBytes(paletteOf(format));
+  for (const IndexedImage& indexed : images) {
+    out.putPixels(indexed.indices.data(), indexed.indices.size(), bytes);
   }
   return out.finish();
 }

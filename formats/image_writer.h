@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/status.h"
 #include "colour/pixel_format.h"
 #include "formats/image_header.h"
-#include "formats/pixel_list.h"
 #include "formats/sprite_writer.h"
 #include "io/byte_sink.h"
 
@@ -22,14 +22,15 @@ Status planImageHeaders(const std::vector<ImageHeader>& spriteHeaders,
                         std::vector<ImageHeader>& headers, std::uint64_t& pixelCount);
 
 // Writes the whole image file to `image` in one pass: the format flag of
-// `format`, the image count, the header list as it stands, then every value
-// of the pixel list. Returns the first failure of `image`, after which
-// nothing more is written.
+// `format`, the image count, the header list as it stands, then the pixels of
+// every image, image after image, from their palette indices in `indices`:
+// each index becomes its pixel value in `format` on the way, a block at a
+// time, with no list of pixel values in memory. Returns the first failure of
+// `image`, after which nothing more is written.
 Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
-                      const PixelList& pixels, PixelFormat format);
+                      std::span<const std::uint8_t> indices, PixelFormat format);
 
-// The same for images held as palette indices: each becomes its pixel value
-// in `format` on the way, a block at a time, with no pixel list in memory.
+// The same for images held one by one.
 Status writeImageFile(ByteSink& image, const std::vector<ImageHeader>& headers,
                       const std::vector<IndexedImage>& images, PixelFormat format);
 

@@ -3,16 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include "colour/palette.h"
 #include "formats/image_format.h"
 #include "tests/support/sprite_files.h"
 
 namespace zendrel {
 namespace {
 
-std::string write(const std::vector<ImageHeader>& headers, const PixelList& pixels,
+using Indices = std::vector<std::uint8_t>;
+
+std::string write(const std::vector<ImageHeader>& headers, const Indices& indices,
                   PixelFormat format) {
   MemorySink out;
-  EXPECT_TRUE(writeImageFile(out, headers, pixels, format).isOk());
+  EXPECT_TRUE(writeImageFile(out, headers, indices, format).isOk());
+  return out.bytes();
+}
+
+// The same with the indices held image by image, the first `split` in the
+// first image, the rest in the second.
+std::string writeImages(const std::vector<ImageHeader>& headers, const Indices& indices,
+                        std::size_t split, PixelFormat format) {
+  const auto middle = indices.begin() + static_cast<std::ptrdiff_t>(split);
+  const std::vector<IndexedImage> images = {{0, 0, Indices(indices.begin(), middle)},
+                                            {0, 0, Indices(middle, indices.end())}};
+  MemorySink out;
+  EXPECT_TRUE(writeImageFile(out, headers, images, format).isOk());
   return out.bytes();
 }
 
@@ -39,40 +54,57 @@ TEST(ImageWriterTest, NoImages) {
 
 TEST(ImageWriterTest, TwoImageExampleInBothFormats) {
   const std::vector<ImageHeader> headers = {{22, 2, 1}, {26, 1, 2}};
-  EXPECT_EQ(write(headers, {0xFFFF, 0x1041, 0x0000, 0xFFFF}, PixelFormat::Rgb565),
-            testing::twoImageFile565());
-  EXPECT_EQ(write(headers, {0x7FFF, 0x0821, 0x0000, 0x7FFF}, PixelFormat::Rgb555),
-            testing::twoImageFile555());
+  const Indices indices = {1, 11, 0, 1};
+  EXPECT_EQ(write(headers, indices, PixelFormat::Rgb565), testing::twoImageFile565());
+  EXPECT_EQ(write(headers, indices, PixelFormat::Rgb555), testing::twoImageFile555());
+  EXPECT_EQ(writeImages(headers, indices, 2, PixelFormat::Rgb565), testing::twoImageFile565());
+  EXPECT_EQ(writeImages(headers, indices, 2, PixelFormat::Rgb555), testing::twoImageFile555());
+}
+
+TEST(ImageWriterTest, EveryIndexBecomesItsOwnEntry) {
+  Indices indices(256);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i);
+  const std::vector<ImageHeader> headers = {{14, 16, 16}};
+  for (const PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Rgb555}) {
+    const std::string file = write(headers, indices, format);
+    ASSERT_EQ(file, writeImages(headers, indices, 100, format));
+    ASSERT_EQ(file.size(), 14u + 2 * 256);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      const auto lo = static_cast<unsigned char>(file[14 + 2 * i]);
+      const auto hi = static_cast<unsigned char>(file[14 + 2 * i + 1]);
+      EXPECT_EQ(lo | hi << 8, paletteOf(format)[i]) << "index " << i;
+    }
+  }
 }
 
 TEST(ImageWriterTest, FieldsAreWrittenUnchangedLowByteFirst) {
   const std::string file =
-      write({{22, 40000, 1}, {80022, 0, 65535}}, {0x190A, 0x5C0D}, PixelFormat::Rgb565);
+      write({{22, 40000, 1}, {80022, 0, 65535}}, {13, 83}, PixelFormat::Rgb565);
   ASSERT_EQ(file.size(), 6u + 16 + 4);
   EXPECT_EQ(file.substr(6, 8), std::string("\x16\x00\x00\x00\x40\x9C\x01\x00", 8));
   EXPECT_EQ(file.substr(14, 8), std::string("\x96\x38\x01\x00\x00\x00\xFF\xFF", 8));
-  EXPECT_EQ(file.substr(22), std::string("\x0A\x19\x0D\x5C", 4));
+  EXPECT_EQ(file.substr(22), std::string("\x42\x19\x0D\x5C", 4));
 }
 
 TEST(ImageWriterTest, LargestTableAndManyBlocksOfPixels) {
   std::vector<ImageHeader> headers(65535, ImageHeader{524286, 0, 0});
   headers.back() = {524286, 700, 100};
-  PixelList pixels(70000);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7919) & 0xFFFF;
-  const std::string file = write(headers, pixels, PixelFormat::Rgb565);
+  Indices indices(70000);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = (i * 7919) & 0xFF;
+  const std::string file = write(headers, indices, PixelFormat::Rgb565);
   ASSERT_EQ(file.size(), 524286u + 2 * 70000);
   EXPECT_EQ(file.substr(4, 6), std::string("\xFF\xFF\xFE\xFF\x07\x00", 6));
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
+  for (std::size_t i = 0; i < indices.size(); ++i) {
     const auto lo = static_cast<unsigned char>(file[524286 + 2 * i]);
     const auto hi = static_cast<unsigned char>(file[524286 + 2 * i + 1]);
-    ASSERT_EQ(lo | hi << 8, pixels[i]) << "pixel " << i;
+    ASSERT_EQ(lo | hi << 8, palette565[indices[i]]) << "pixel " << i;
   }
 }
 
 // A write that fails ends the file: the failure comes back, and nothing more
 // is handed to the sink after it.
 TEST(ImageWriterTest, FirstFailureOfTheSinkIsReturned) {
-  PixelList pixels(100000, 0x1234);
+  const Indices indices(100000, 12);
   const std::vector<ImageHeader> headers = {{14, 500, 200}};
   struct Case {
     std::size_t room;
@@ -80,7 +112,7 @@ TEST(ImageWriterTest, FirstFailureOfTheSinkIsReturned) {
   };
   for (const Case& c : {Case{0, 1}, Case{65535, 1}, Case{65536, 2}, Case{196608, 4}}) {
     FullSink sink(c.room);
-    const Status status = writeImageFile(sink, headers, pixels, PixelFormat::Rgb565);
+    const Status status = writeImageFile(sink, headers, indices, PixelFormat::Rgb565);
     EXPECT_EQ(status.code(), Status::Code::IoError) << c.room;
     EXPECT_EQ(status.detail(), "No space left on device");
     EXPECT_EQ(sink.writes, c.writes) << c.room;

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "base/status.h"
-#include "colour/pixel_format.h"
 #include "formats/damage.h"
 #include "formats/image_header.h"
-#include "formats/pixel_list.h"
 #include "formats/sprite_format.h"
 #include "formats/table_reader.h"
 #include "io/output_file.h"
@@ -36,11 +34,11 @@ class SpriteReader : public TableReader {
 Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers);
 
 // Reads the index bytes of image `number`, described by `header`, in one
-// request and appends their pixel values in `format` to `pixels`. IoError,
-// with nothing appended, when the read comes up short (the file changed since
-// its table was checked); NoMemory when the index bytes do not fit in memory.
+// request into `indices`, which has room for header.pixelCount() of them.
+// IoError when the read comes up short (the file changed since its table was
+// checked).
 Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,
-                 PixelFormat format, PixelList& pixels);
+                 std::uint8_t* indices);
 
 // True when `file` is a sound sprite file: its count, its table and the
 // index bytes of every image lie inside it.

@@ -5,7 +5,6 @@
 
 #include <sstream>
 
-#include "colour/palette.h"
 #include "tests/support/all_damage.h"
 #include "tests/support/claimed_size_file.h"
 #include "tests/support/sprite_files.h"
@@ -31,27 +30,30 @@ std::vector<std::string> allDamage(const std::string& bytes) {
   return damage.lines;
 }
 
-// Reads the table and every image of `bytes`.
-PixelList readAll(const std::string& bytes, PixelFormat format) {
+using Indices = std::vector<std::uint8_t>;
+
+// Reads the table and every image of `bytes`, one after another.
+Indices readAll(const std::string& bytes) {
   std::istringstream in(bytes);
   SpriteReader reader(in);
   std::vector<ImageHeader> headers;
   EXPECT_TRUE(readHeaderTable(reader, headers).isOk());
-  PixelList pixels;
+  Indices indices;
   for (std::size_t k = 0; k < headers.size(); ++k) {
-    EXPECT_TRUE(readImage(reader, k, headers[k], format, pixels).isOk());
+    const std::size_t done = indices.size();
+    indices.resize(done + headers[k].pixelCount());
+    EXPECT_TRUE(readImage(reader, k, headers[k], indices.data() + done).isOk());
   }
-  return pixels;
+  return indices;
 }
 
 const std::string kTwelveBytes("\x01\x00\x0A\x00\x00\x00\x02\x00\x01\x00\x00\xFF", 12);
 
-TEST(SpriteReaderTest, TwelveByteFileInBothFormats) {
+TEST(SpriteReaderTest, TwelveByteFile) {
   std::vector<ImageHeader> headers;
   ASSERT_TRUE(readTable(kTwelveBytes, headers).isOk());
   EXPECT_EQ(headers, (std::vector<ImageHeader>{{10, 2, 1}}));
-  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb565), (PixelList{0x0000, 0xFFFF}));
-  EXPECT_EQ(readAll(kTwelveBytes, PixelFormat::Rgb555), (PixelList{0x0000, 0x7FFF}));
+  EXPECT_EQ(readAll(kTwelveBytes), (Indices{0x00, 0xFF}));
 }
 
 TEST(SpriteReaderTest, TablesThatFitTheFile) {
@@ -123,7 +125,7 @@ TEST(SpriteReaderTest, DamageIsFoundBeforeAnyImageIsRead) {
 TEST(SpriteReaderTest, ImagesWithoutPixelsMayPointAnywhere) {
   std::string bytes = headerTable({{0xFFFFFFFF, 0, 9}, {0x80000000, 9, 0}, {26, 1, 1}});
   bytes += '\x0B';
-  EXPECT_EQ(readAll(bytes, PixelFormat::Rgb565), (PixelList{0x1041}));
+  EXPECT_EQ(readAll(bytes), (Indices{0x0B}));
 }
 
 TEST(SpriteReaderTest, ImagesAreReadFromTheirOwnOffsets) {
@@ -131,42 +133,30 @@ TEST(SpriteReaderTest, ImagesAreReadFromTheirOwnOffsets) {
   // 04 00), images 1 and 2 share their bytes, and image 3 lies before them.
   std::string bytes = headerTable({{0, 2, 1}, {35, 2, 1}, {35, 2, 1}, {34, 1, 1}});
   bytes += std::string("\x0B\x0C\x0D", 3);
-  const PixelList expected = {palette565[4],  palette565[0],  palette565[12], palette565[13],
-                              palette565[12], palette565[13], palette565[11]};
-  EXPECT_EQ(readAll(bytes, PixelFormat::Rgb565), expected);
-}
-
-TEST(SpriteReaderTest, EveryByteValueSelectsItsOwnEntry) {
-  std::string indices;
-  for (int i = 0; i < 256; ++i) indices += static_cast<char>(i);
-  const std::string bytes = packedSprite({{16, 16, indices}});
-  const PixelList p555 = readAll(bytes, PixelFormat::Rgb555);
-  EXPECT_EQ(PixelList(palette555.begin(), palette555.end()), p555);
+  EXPECT_EQ(readAll(bytes), (Indices{4, 0, 12, 13, 12, 13, 11}));
 }
 
 TEST(SpriteReaderTest, LargeImagesKeepEveryPixelInOrder) {
-  // 101 x 83 = 8383 pixels: more than two of the blocks images are converted
-  // in, the last one partly filled.
+  // 101 x 83 = 8383 pixels of every byte value.
   std::string indices;
-  PixelList expected;
+  Indices expected;
   for (int i = 0; i < 101 * 83; ++i) {
-    indices += static_cast<char>(i * 7 % 251);
-    expected.push_back(palette565[i * 7 % 251]);
+    indices += static_cast<char>(i * 7 % 256);
+    expected.push_back(static_cast<std::uint8_t>(i * 7 % 256));
   }
-  EXPECT_EQ(readAll(packedSprite({{101, 83, indices}}), PixelFormat::Rgb565), expected);
+  EXPECT_EQ(readAll(packedSprite({{101, 83, indices}})), expected);
 }
 
-TEST(SpriteReaderTest, ReadImageAppendsToWhatTheListHolds) {
+TEST(SpriteReaderTest, ReadImageFillsOnlyItsOwnPixels) {
   std::istringstream in(kTwelveBytes);
   SpriteReader reader(in);
-  PixelList pixels = {7};
-  ASSERT_TRUE(readImage(reader, 0, {10, 1, 2}, PixelFormat::Rgb565, pixels).isOk());
-  EXPECT_EQ(pixels, (PixelList{7, 0x0000, 0xFFFF}));
+  Indices indices = {7, 7, 7, 7};
+  ASSERT_TRUE(readImage(reader, 0, {10, 1, 2}, indices.data() + 1).isOk());
+  EXPECT_EQ(indices, (Indices{7, 0x00, 0xFF, 7}));
 }
 
 // A file that yields fewer bytes than its size said (it shrank while it was
-// read) fails to be read wherever the read comes up short, and nothing is
-// appended.
+// read) fails to be read wherever the read comes up short.
 TEST(SpriteReaderTest, AFileShorterThanItsSizeFailsToBeRead) {
   const std::string sound = testing::twoImageSprite();  // 22 bytes: table 0-17, images 18-21
   struct Case {
@@ -187,12 +177,9 @@ TEST(SpriteReaderTest, AFileShorterThanItsSizeFailsToBeRead) {
     SpriteReader reader(in);
     std::vector<ImageHeader> headers;
     Status status = readHeaderTable(reader, headers);
-    PixelList pixels;
+    Indices indices(4);
     for (std::size_t k = 0; status.isOk() && k < headers.size(); ++k) {
-      status = readImage(reader, k, headers[k], PixelFormat::Rgb565, pixels);
-      if (!status.isOk()) {
-        EXPECT_EQ(pixels.size(), 2 * k) << c.readable;
-      }
+      status = readImage(reader, k, headers[k], indices.data() + 2 * k);
     }
     EXPECT_EQ(status.code(), Status::Code::IoError) << c.readable;
     EXPECT_EQ(status.detail(), c.detail);

@@ -458,7 +458,7 @@ std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSett
   }
   const std::uint32_t rows = settings.tile ? cut.size.height : 1;
   if (std::uint64_t{4} * header.width * rows > kLargestTileRow) return std::nullopt;
-  return BandShape{rows, settings.match.dither != Dither::None};
+  return BandShape{rows, true};
 }
 
 Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
@@ -471,8 +471,17 @@ Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& setting
   }
   PicturePacker packer(cut, settings, {}, std::span(matchers).first(1));
   RowBand band;
+  std::uint64_t unmetBefore = 0;  // the matcher's unmet pixels before the band
   while (rows.next(band)) {
     packer.take(band);
+    // Without dither, OKLab values spare work only for colours not met
+    // before: the reading side works them out while a quarter of the pixels
+    // or more are such.
+    const std::uint64_t unmet = matchers.front()->unmetPixels();
+    if (settings.match.dither == Dither::None) {
+      rows.wantLab(4 * (unmet - unmetBefore) >= std::uint64_t{band.rows} * rows.width());
+    }
+    unmetBefore = unmet;
     rows.release();
     if (settings.onRows) settings.onRows(band.rows);
     if (!packer.outcome().isOk()) rows.stop();  // the picture is refused: read no more of it

@@ -98,13 +98,15 @@ Status packPicture(Matchers& matchers, const PngPicture& picture, const PackSett
 // is read; nothing when it is read whole first. A large picture neither
 // indexed nor interlaced is: packed whole, of at most 65535 pixels a side, in
 // bands of rows; cut into tiles that it holds a whole number of, in bands of
-// whole rows of tiles. Its rows come with their OKLab values in the dither
-// modes, which measure each pixel against the colour it got.
+// whole rows of tiles. Its rows come with room for their OKLab values, which
+// the dither modes measure each pixel with, and which spare the mapping
+// without dither the work on colours it has not met before.
 std::optional<BandShape> packedWhileRead(const PngHeader& header, const PackSettings& settings);
 
 // Packs the picture whose rows come through `rows` exactly as packPicture packs
 // it whole, mapping each band as it comes with the first matcher, and takes
-// every band: `read` says how reading the picture ended. Errors as
+// every band: `read` says how reading the picture ended. Without dither, asks
+// `rows` for OKLab values only while many colours are new. Errors as
 // packPicture's; when reading failed, `packed` is left as it was either.
 Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& settings,
                 PackedPicture& packed, Status& read);

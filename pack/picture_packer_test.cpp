@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
-
 #include <random>
 #include <thread>
 
@@ -329,10 +328,10 @@ TEST(PackedWhileReadTest, LargePicturesThatCanBeCut) {
     const std::optional<BandShape> shape = packedWhileRead(c.header, {c.tile, {}});
     EXPECT_EQ(shape ? shape->rows : 0, c.bandRows) << c.header.width << " x " << c.header.height;
   }
-  EXPECT_TRUE(packedWhileRead({20000, 21, false, false}, {std::nullopt, {Dither::Ordered, {}}})
-                  .value()
-                  .withLab);
-  EXPECT_FALSE(packedWhileRead({20000, 21, false, false}, {}).value().withLab);
+  for (const Dither dither : {Dither::None, Dither::FloydSteinberg, Dither::Ordered}) {
+    EXPECT_TRUE(
+        packedWhileRead({20000, 21, false, false}, {std::nullopt, {dither, {}}}).value().withLab);
+  }
 }
 
 }  // namespace

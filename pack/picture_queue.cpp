@@ -10,8 +10,9 @@ namespace zendrel {
 namespace {
 
 // Reads the picture's rows into `rows` a band at a time, with their OKLab
-// values where it carries them, then the rest of the file, and ends the
-// stream with how reading went; ends it at once when it is stopped.
+// values where it carries them and they are wanted, then the rest of the
+// file, and ends the stream with how reading went; ends it at once when it is
+// stopped.
 void readRows(PngFileReader& reader, RowStream& rows) {
   const std::size_t rowBytes = std::size_t{4} * rows.width();
   Status status;
@@ -21,8 +22,9 @@ void readRows(PngFileReader& reader, RowStream& rows) {
     if (band.rgba.empty()) break;  // stopped: the rest is not wanted
     status = reader.readRows(band.rgba);
     if (!status.isOk()) break;
-    if (!band.lab.empty()) toOklab(band.rgba, band.lab);
-    rows.filled();
+    const bool withLab = !band.lab.empty() && rows.labWanted();
+    if (withLab) toOklab(band.rgba, band.lab);
+    rows.filled(withLab);
     row += static_cast<std::uint32_t>(band.rgba.size() / rowBytes);
   }
   if (status.isOk() && row == rows.height()) status = reader.finish();

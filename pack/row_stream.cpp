@@ -47,9 +47,10 @@ EmptyBand RowStream::emptyBand() {
   return buffer(filled_);
 }
 
-void RowStream::filled() {
+void RowStream::filled(bool withLab) {
   {
     const std::lock_guard lock(mutex_);
+    withLab_[filled_ % kBuffers] = withLab;
     ++filled_;
   }
   changed_.notify_all();
@@ -69,8 +70,8 @@ bool RowStream::next(RowBand& band) {
   changed_.wait(lock, [this] { return taken_ < filled_ || ended_; });
   if (taken_ == filled_) return false;
   const EmptyBand buffers = buffer(taken_);
-  band = {buffers.rgba, buffers.lab, static_cast<std::uint32_t>(taken_ * rowsPerBand_),
-          bandRows(taken_)};
+  band = {buffers.rgba, withLab_[taken_ % kBuffers] ? buffers.lab : std::span<Oklab>(),
+          static_cast<std::uint32_t>(taken_ * rowsPerBand_), bandRows(taken_)};
   ++taken_;
   return true;
 }

@@ -4,6 +4,8 @@
 // picture.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -16,7 +18,8 @@
 namespace zendrel {
 
 // A band of rows handed over: rows [first, first + rows) of the picture, 4
-// bytes a pixel, and their OKLab values when the stream carries them.
+// bytes a pixel, and their OKLab values when the stream carries them and the
+// reading side worked them out (else empty).
 struct RowBand {
   std::span<const std::uint8_t> rgba;
   std::span<const Oklab> lab;
@@ -32,8 +35,8 @@ struct EmptyBand {
 };
 
 // How a stream's bands are cut: each a multiple of `rows` rows high, of a
-// picture whose height is one too; with the pixels' OKLab values when
-// `withLab`.
+// picture whose height is one too; with room for the pixels' OKLab values
+// when `withLab`.
 struct BandShape {
   std::uint32_t rows = 1;
   bool withLab = false;
@@ -53,8 +56,11 @@ class RowStream {
   // next band's rows (at least one); empty once the stream is stopped or
   // every row was handed over.
   EmptyBand emptyBand();
-  // Hands over the band emptyBand gave last, filled.
-  void filled();
+  // Whether the mapping side wants the OKLab values of the bands to come.
+  bool labWanted() const { return labWanted_.load(std::memory_order_relaxed); }
+  // Hands over the band emptyBand gave last, filled, with its OKLab values
+  // when `withLab`.
+  void filled(bool withLab = true);
   // No more bands: `status` says how reading the picture ended. Once only.
   void end(const Status& status);
 
@@ -63,6 +69,10 @@ class RowStream {
   // reading ended early). The band stays as it is until release().
   bool next(RowBand& band);
   void release();
+  // Asks for the OKLab values of the bands to come, or for none (they are
+  // asked for at first): the reading side works them out when it has time
+  // the mapping side has not. Either way the bands' pixels are the same.
+  void wantLab(bool wanted) { labWanted_.store(wanted, std::memory_order_relaxed); }
   // Waits for reading to end, releasing the bands still coming unseen, and
   // returns how it ended.
   Status finish();
@@ -84,10 +94,12 @@ class RowStream {
   std::vector<Oklab> labBuffers_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::uint64_t bands_ = 0;     // how many bands the picture has
-  std::uint64_t filled_ = 0;    // bands handed over
-  std::uint64_t taken_ = 0;     // bands the mapping side took
-  std::uint64_t released_ = 0;  // bands given back
+  std::uint64_t bands_ = 0;               // how many bands the picture has
+  std::uint64_t filled_ = 0;              // bands handed over
+  std::uint64_t taken_ = 0;               // bands the mapping side took
+  std::uint64_t released_ = 0;            // bands given back
+  std::array<bool, kBuffers> withLab_{};  // per buffer: its band's OKLab values are there
+  std::atomic<bool> labWanted_{true};
   bool stopped_ = false;
   bool ended_ = false;
   Status status_;

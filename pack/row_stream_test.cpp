@@ -70,6 +70,29 @@ TEST(RowStreamTest, EveryRowComesOnceInOrder) {
   }
 }
 
+// The mapping side asks for OKLab values or not; a band filled without them
+// comes without them, the bands around it with theirs.
+TEST(RowStreamTest, BandsComeWithTheirOklabValuesOnlyWhereFilledWithThem) {
+  RowStream stream(65536, 3, {1, true});
+  EXPECT_TRUE(stream.labWanted());
+  stream.wantLab(false);
+  EXPECT_FALSE(stream.labWanted());
+  stream.wantLab(true);
+  EXPECT_TRUE(stream.labWanted());
+  for (const bool withLab : {true, false, true}) {
+    ASSERT_EQ(stream.emptyBand().lab.size(), 65536u);
+    stream.filled(withLab);
+  }
+  stream.end(Status::ok());
+  RowBand band;
+  for (const bool withLab : {true, false, true}) {
+    ASSERT_TRUE(stream.next(band));
+    EXPECT_EQ(band.lab.size(), withLab ? 65536u : 0u) << "row " << band.first;
+    stream.release();
+  }
+  EXPECT_FALSE(stream.next(band));
+}
+
 TEST(RowStreamTest, ReadingThatFailsEndsTheBandsWithItsStatus) {
   RowStream stream(70000, 20, {});
   std::thread reader([&] { fill(stream, 11); });
