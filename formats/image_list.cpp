@@ -147,7 +147,8 @@ Status expandInputs(const std::vector<std::string>& inputs, std::vector<ListedIm
     if (!input.starts_with('@')) {
       images.push_back({input, 0, 0});
     } else if (Status status = readImageList(input.substr(1), images, fileSystem); !status.isOk()) {
-      return std::move(status.about(input.substr(1), "image list", "read"));
+      status.about(input.substr(1), "image list", "read");
+      return status;
     }
     if (images.size() > kMaxListed) return tooManyImages("the pictures and lists name");
   }

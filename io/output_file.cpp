@@ -235,17 +235,20 @@ Status OutputFile::placeTogether(OutputFile& first, OutputFile& second) {
   if (!status.isOk()) {
     second.discard();
     if (!kept.empty()) first.fs_.unlink(kept.c_str());
-    return std::move(status.about(first.path_, first.what_, "write"));
+    status.about(first.path_, first.what_, "write");
+    return status;
   }
   status = second.moveOntoTarget();
   const bool undone = !status.isOk() && first.putBack(kept, firstIsNew);
   if (!kept.empty() && !undone) first.fs_.unlink(kept.c_str());
-  if (undone) return std::move(status.about(second.path_, second.what_, "write"));
-  if (!status.isOk()) {
+  if (!status.isOk() && !undone) {
     partlyDone(first.writtenLine(second.what_ + " " + second.path_ + " was not"));
-    return std::move(Status::ioError(status.detail() + "; " + first.what_ + " " + first.path_ +
-                                     " was written all the same")
-                         .about(second.path_, second.what_, "write"));
+    status = Status::ioError(status.detail() + "; " + first.what_ + " " + first.path_ +
+                             " was written all the same");
+  }
+  if (!status.isOk()) {
+    status.about(second.path_, second.what_, "write");
+    return status;
   }
   completeRun();
   if (firstReplacing) status = first.syncFolder().about(first.path_, first.what_, "write");

@@ -359,7 +359,8 @@ class PicturePacker {
     const Cut& cut = mapping_.cut;
     for (std::uint32_t r = 0; r < band.rows && !keyed_; ++r) {
       const std::uint32_t y = band.first + r;
-      const std::uint8_t* row = &band.rgba[4 * std::size_t{cut.width} * r];
+      // cppcheck-suppress redundantInitialization ; row is read below, nothing overwrites it
+      const std::uint8_t* row = band.rgba.data() + 4 * std::size_t{cut.width} * r;
       const std::size_t imageRow = std::size_t{y / cut.size.height} * cut.columns();
       const std::size_t within = std::size_t{y % cut.size.height} * cut.size.width;
       for (std::uint32_t x = 0; x < cut.width; ++x) {

@@ -59,8 +59,10 @@ Status planPacking(const std::vector<ListedImage>& listed, const PackSettings& s
       // "Picture too large: <path>: ..." when it cannot be one image; "Could
       // not pack <path>: ..." when it does not suit the options.
       const bool tooLarge = status.code() == Status::Code::TooLarge;
-      if (!status.isOk())
-        return std::move(status.about(image.path, tooLarge ? "picture" : "", "pack"));
+      if (!status.isOk()) {
+        status.about(image.path, tooLarge ? "picture" : "", "pack");
+        return status;
+      }
       if (plan.sizes.size() + cut.count() > kMaxImageCount) return tooManyImages();
       plan.sizes.insert(plan.sizes.end(), cut.count(), {cut.size.width, cut.size.height, {}});
       plan.rows += input.header.height;

@@ -239,10 +239,12 @@ bool plan(const PackOptions& options, const std::vector<ListedImage>& listed,
   Status status = planPacking(listed, settingsOf(options), fileSystem, plan);
   if (status.isOk() && !options.imageFile.empty()) {
     std::vector<ImageHeader> spriteHeaders;
-    std::vector<ImageHeader> imageHeaders;
-    std::uint64_t pixels = 0;
     status = planSpriteHeaders(plan.sizes, spriteHeaders);
-    if (status.isOk()) status = planImageHeaders(spriteHeaders, imageHeaders, pixels);
+    if (status.isOk()) {
+      std::vector<ImageHeader> imageHeaders;
+      std::uint64_t pixels = 0;
+      status = planImageHeaders(spriteHeaders, imageHeaders, pixels);
+    }
     status.about(options.imageFile, "image file", "write");
   }
   if (status.isOk()) return true;
