@@ -274,6 +274,17 @@ for (const pack of packs) {
   }
 }
 
+// --- Dropped on the page, as from a file manager -------------------------
+
+const dropped = readFileSync(join(work, 'demo565.s16')).toString('base64');
+await page.evaluate((data) => {
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], 'dropped.s16'));
+  document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+}, dropped);
+await ready('dropped.s16');
+check((await card('dropped.s16').locator('.table').textContent()).includes('format  565'), 'a dropped file gets its card');
+
 // --- A large picture: cancelled, then packed as the program packs it -----
 
 await open('large.png');
@@ -283,7 +294,9 @@ await card('large.png').locator('.cancel').click();
 await ready('large.png');
 check((await errorText('large.png')) === 'Cancelled.', 'cancel stops a large pack');
 await card('large.png').locator('[name=dither]').selectOption('floyd-steinberg');
+const progressShown = card('large.png').locator('progress[value]').waitFor({ timeout: 120000 }).then(() => true, () => false);
 await ready('large.png');
+check(await progressShown, 'a large pack shows its progress');
 native('zendrel-pack', ['-o', 'large.spr', '--image-file', 'large.s16', '--format', '565', '--dither', 'floyd-steinberg', 'large.png']);
 const largeSpr = await downloaded('large.png', '.download-spr');
 check(same(largeSpr.bytes, readFileSync(join(work, 'large.spr'))), 'the 4096 x 4096 picture after a cancel: the .spr file\'s bytes');
