@@ -1,6 +1,7 @@
 // Times the page in Debian's chromium: the time from setting a file on the
-// page's input to its drawn contact sheet, and zendrel-pack's run in the
-// page's worker, which the page's cards make (median of RUNS runs each).
+// page's input to its drawn contact sheet, and the runs of zendrel-view and
+// zendrel-pack in the page's worker, as the cards make them (median of RUNS
+// runs each).
 //   node bench/web.mjs <page folder> <sprite file> <picture.png>...
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync } from 'node:fs';
@@ -48,18 +49,17 @@ async function firstSheet() {
   return seconds;
 }
 
-// zendrel-pack of the picture in the page's worker, as a card runs it.
-async function packInWorker(dither) {
+// A program's run in the page's worker, as a card runs it, on `file`.
+async function inWorker(program, args, file, outputs) {
   const page = await context.newPage();
   await page.goto(url);
-  const bytes = readFileSync(picture).toString('base64');
-  const seconds = await page.evaluate(async ({ data, name, dither }) => {
+  const bytes = readFileSync(file).toString('base64');
+  const seconds = await page.evaluate(async ({ data, name, program, args, outputs }) => {
     const file = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
     const worker = new Worker('worker.js', { type: 'module' });
     const run = (id) => new Promise((done) => {
       worker.onmessage = ({ data: message }) => { if ('result' in message || 'error' in message) done(message); };
-      worker.postMessage({ id, program: 'zendrel-pack', args: ['-q', '-o', 'out.spr', '--dither', dither, name],
-        files: { [name]: file }, outputs: ['out.spr'] });
+      worker.postMessage({ id, program, args, files: { [name]: file }, outputs });
     });
     await run(0);  // the module compiled and warm
     const start = performance.now();
@@ -67,7 +67,7 @@ async function packInWorker(dither) {
     if (!message.result || message.result.status !== 0) throw new Error(JSON.stringify(message));
     worker.terminate();
     return (performance.now() - start) / 1000;
-  }, { data: bytes, name: basename(picture), dither });
+  }, { data: bytes, name: basename(file), program, args, outputs });
   await page.close();
   return seconds;
 }
@@ -78,8 +78,11 @@ const times = async (work) => {
   return median(all).toFixed(3);
 };
 console.log(`first sheet of ${basename(sprite)}: ${await times(firstSheet)} s`);
+const view = () => inWorker('zendrel-view', [basename(sprite), 'sheet.png'], sprite, ['sheet.png']);
+console.log(`zendrel-view of ${basename(sprite)} in the worker: ${await times(view)} s`);
 for (const dither of ['none', 'floyd-steinberg']) {
-  console.log(`pack ${basename(picture)} --dither ${dither}: ${await times(() => packInWorker(dither))} s`);
+  const pack = () => inWorker('zendrel-pack', ['-q', '-o', 'out.spr', '--dither', dither, basename(picture)], picture, ['out.spr']);
+  console.log(`pack ${basename(picture)} --dither ${dither}: ${await times(pack)} s`);
 }
 await context.close();
 server.close();
