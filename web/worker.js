@@ -11,17 +11,6 @@ const module = createZendrel({
   },
 });
 
-// Writes `bytes` at `path`, making its folders.
-function writeFile(FS, path, bytes) {
-  const parts = path.split('/');
-  let dir = '';
-  for (const part of parts.slice(0, -1)) {
-    dir += (dir === '' && path.startsWith('/') ? '' : '/') + part;
-    if (dir !== '' && !FS.analyzePath(dir).exists) FS.mkdir(dir);
-  }
-  FS.writeFile(path, bytes);
-}
-
 // The files under `path` (a file, or a folder read whole), by their names
 // relative to the job's folder.
 function readOutputs(FS, folder, path, into) {
@@ -55,7 +44,8 @@ function run(m, { program, args, files, outputs }) {
   const folder = `/job${current}`;
   FS.mkdir(folder);
   try {
-    for (const [name, bytes] of Object.entries(files)) writeFile(FS, `${folder}/${name}`, bytes);
+    // A browser gives a file's name without folders.
+    for (const [name, bytes] of Object.entries(files)) FS.writeFile(`${folder}/${name}`, bytes);
     FS.chdir(folder);
     const pointers = args.map((arg) => {
       const size = m.lengthBytesUTF8(arg) + 1;
