@@ -241,8 +241,8 @@ class ViewCard extends Card {
 // PNG pictures (one, or those an image list names) packed into a sprite
 // file with the options given, the result beside the original.
 class PackCard extends Card {
-  constructor(name, files, picture) {
-    super('pack-card', name);
+  constructor(name, files, picture, title = name) {
+    super('pack-card', title);
     this.name = name;
     this.files = files;
     const original = this.element.querySelector('.original');
@@ -308,6 +308,14 @@ async function open(fileList) {
     else if (kind === 'txt') new PackCard(file.name, { ...pictures, [file.name]: contents[i] }, null);
     else new ViewCard(file, contents[i]);
   });
+  // Pictures opened together are packed together too, in their order, as
+  // the image list pictures.txt names them.
+  const together = files.filter((file) => extension(file.name) === 'png').map((file) => file.name);
+  if (together.length > 1 && !files.some((file) => extension(file.name) === 'txt')) {
+    const list = new TextEncoder().encode(together.map((name) => `${name}\n`).join(''));
+    new PackCard('pictures.txt', { ...pictures, 'pictures.txt': list }, null,
+      `The ${together.length} pictures together (pictures.txt)`);
+  }
   status.textContent = `Opened ${files.length} file${files.length === 1 ? '' : 's'}.`;
 }
 

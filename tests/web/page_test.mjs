@@ -274,6 +274,23 @@ for (const pack of packs) {
   }
 }
 
+// Pictures opened together, packed together as well.
+fixture('sky.png', readFileSync(join(work, 'gradient.png')));
+fixture('glass.png', readFileSync(join(work, 'alpha.png')));
+fixture('pictures.txt', 'sky.png\nglass.png\n');
+await open('sky.png', 'glass.png');
+const together = 'The 2 pictures together (pictures.txt)';
+await ready(together);
+await card(together).locator('[name=transparent-on]').check();
+await ready(together);
+native('zendrel-pack', ['-o', 'pictures.spr', '--image-file', 'pictures.s16', '--format', '565', '--dither', 'none',
+  '--transparent', '0', '--', '@pictures.txt']);
+for (const suffix of ['.spr', '.s16']) {
+  const got = await downloaded(together, `.download-${suffix.slice(1)}`);
+  check(got.name === `pictures${suffix}` && same(got.bytes, readFileSync(join(work, `pictures${suffix}`))),
+    `pictures opened together: the ${suffix} file's bytes`);
+}
+
 // --- Dropped on the page, as from a file manager -------------------------
 
 const dropped = readFileSync(join(work, 'demo565.s16')).toString('base64');
