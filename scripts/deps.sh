@@ -5,15 +5,16 @@
 #   scripts/deps.sh test    that, and what the tests, benchmarks, fuzzers, lint and the
 #                           Debian package (dpkg-shlibdeps, lintian) need
 #   scripts/deps.sh web     what the browser page needs: emscripten, Node.js and npm (the
-#                           page's npm packages come from web/package-lock.json), chromium
-#                           for its tests, and unzip to look into the .zip it writes
+#                           page's npm packages come from web/package-lock.json), dpkg-dev
+#                           to unpack the source packages of zlib and libpng, chromium for
+#                           its tests, and unzip to look into the .zip it writes
 # Needs root (or sudo) only when something must be installed.
 set -euo pipefail
 
 build=(cmake ninja-build g++ libpng-dev go-md2man)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy cppcheck
       gcc-arm-none-eabi gcc-powerpc-linux-gnu libc6-dev-powerpc-cross qemu-user dpkg-dev lintian)
-web=(emscripten nodejs chromium unzip)
+web=(emscripten nodejs dpkg-dev chromium unzip)
 
 case ${1:-} in
   build) packages=("${build[@]}") ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds zlib and libpng for the browser page, from Debian's own source
-# packages, with emcc, into build/web-deps/prefix (given to CMake as
+# packages (with Debian's patches), with emcc, into build/web-deps/prefix (given to CMake as
 # CMAKE_PREFIX_PATH by the web preset). Debian ships no WebAssembly builds of
 # them, and the project keeps no third-party source: apt fetches the sources
 # through a private list of bookworm's deb-src entries under build/web-deps,
@@ -24,13 +24,11 @@ echo "== fetching Debian's zlib and libpng1.6 source packages"
 apt-get "${apt_options[@]}" -qq update
 (cd "$root/src" && apt-get "${apt_options[@]}" -qq --download-only source zlib libpng1.6)
 
-# Unpacks the upstream tarball of a source package into src/<name>.
+# Unpacks a source package into src/<name> as Debian builds it: the upstream
+# source with Debian's patches (its security fixes among them) applied.
 unpack() {
-  local name=$1 tarball
-  tarball=$(ls "$root/src/${name}"_*.orig.tar.*)
-  rm -rf "$root/src/$name"
-  mkdir -p "$root/src/$name"
-  tar -xf "$tarball" -C "$root/src/$name" --strip-components=1
+  rm -rf "$root/src/$1"
+  (cd "$root/src" && dpkg-source --no-check -x "$1"_*.dsc "$1" >/dev/null)
 }
 
 echo "== zlib for the browser"
@@ -42,6 +40,6 @@ echo "== libpng for the browser"
 unpack libpng1.6
 emcmake cmake -S "$root/src/libpng1.6" -B "$root/build/libpng" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -Wno-dev >/dev/null
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -Wno-dev >/dev/null
 cmake --build "$root/build/libpng" -j2 >/dev/null
 cmake --install "$root/build/libpng" >/dev/null
