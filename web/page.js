@@ -142,8 +142,8 @@ class Card {
   }
 
   // Runs a program for this card, showing its progress, and resolves to its
-  // result, or to null when it was cancelled or failed (the card then says
-  // why, in the program's words).
+  // result (status, lines, files), or to null when it was cancelled or the
+  // worker failed. Its error lines go on the card, in the program's words.
   async run(program, args, files, outputs) {
     const progress = this.work.querySelector('progress');
     const what = this.work.querySelector('.what');
