@@ -24,3 +24,8 @@ echo "Files: $out/demo.s16, $out/demo-555.s16 and $out/demo-sheet.png, from exam
 echo "Next:  $out/zendrel-view $out/demo-555.s16 $out/demo-555-as-565.png --as 565 --scale 2"
 echo "       draws the 555 file as a 565 display would show it: compare it with demo-sheet.png"
 echo "Tests: scripts/test.sh"
+if [ -f build/web/page/zendrel.wasm ]; then
+  echo "Page:  python3 -m http.server --bind 127.0.0.1 --directory build/web/page 8000  (then open http://127.0.0.1:8000/)"
+else
+  echo "Page:  scripts/web.sh builds the same programs as a page for the browser (docs/web.md)"
+fi

@@ -14,7 +14,7 @@ tidy() {
 }
 
 echo "== clang-tidy"
-tidy "$build" "(base|io|colour|formats|png|app|view|pack|tests|bench|examples)/"
+tidy "$build" "(base|io|colour|formats|png|app|view|pack|web|tests|bench|examples)/"
 [ -z "$fuzz_build" ] || tidy "$fuzz_build" "fuzz/"
 
 # Runs cppcheck over the files of one compile database, with extra options.

@@ -2,11 +2,13 @@
 # Builds zendrel and runs every test: with g++, then with clang++ under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the Debian package, the
 # firmware example against the installed package and the README's example
-# from a fresh clone; then each fuzzer for FUZZ_SECONDS (60) and the static
-# analysis. Warnings are errors.
+# from a fresh clone; the browser page, compiled to WebAssembly, in
+# chromium; then each fuzzer for FUZZ_SECONDS (60) and the static analysis.
+# Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+bash scripts/deps.sh web
 
 jobs=$(nproc)
 
@@ -32,6 +34,9 @@ bash tests/firmware.sh build/test
 
 echo "== the README's example, from a fresh clone"
 bash tests/example.sh
+
+echo "== the browser page in chromium, against the programs (preset web)"
+JOBS=$jobs bash tests/web.sh build/test
 
 echo "== fuzzing, ${FUZZ_SECONDS:-60} seconds per fuzzer (preset fuzz)"
 bash fuzz/run.sh "${FUZZ_SECONDS:-60}"

@@ -13,7 +13,7 @@ bash "$work/clone/scripts/example.sh" >"$work/example.log" 2>&1 || { cat "$work/
 for file in demo.s16 demo-555.s16 demo-sheet.png; do
   test -s "$work/clone/build/release/$file" || { echo "example left no $file"; exit 1; }
 done
-tail -n 4 "$work/example.log" | head -n 1 | grep -q "^Files: " || { echo "example ends unexpectedly"; exit 1; }
+tail -n 5 "$work/example.log" | head -n 1 | grep -q "^Files: " || { echo "example ends unexpectedly"; exit 1; }
 cmake --install "$work/clone/build/release" --prefix "$work/installed" >/dev/null
 test -x "$work/installed/bin/zendrel-pack"
 echo "example: runs from a fresh clone, and cmake --install works right after it"

@@ -153,7 +153,7 @@ bool printTable(const FileReport& report, const std::string& path, Console& cons
   printReportTable(report, path, table);
   errno = 0;
   std::ostream& out = console.lines();
-  out << table.view() << std::flush;
+  out << table.str() << std::flush;
   if (out) return true;
   console.complain(std::string("Could not write to standard output: ") +
                    std::strerror(errno != 0 ? errno : EIO));

@@ -1,0 +1,344 @@
+// The page end to end in Debian's chromium, as a user works it: files set on
+// the file input or dropped, options changed, downloads clicked. Every
+// download must be byte for byte what the command-line programs write from
+// the same inputs, every table and error what they print, every drawn sheet
+// the pixels of zendrel-view's PNG. Writes the README's screenshot.
+//   node tests/web/page_test.mjs <page folder> <native build folder> <screenshot.png>
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { deflateSync } from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const require = createRequire(new URL('../../web/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+
+const [pageDir, nativeDir, screenshot] = process.argv.slice(2).map((p) => resolve(p));
+const source = resolve(new URL('../..', import.meta.url).pathname);
+const work = mkdtempSync(join(tmpdir(), 'zendrel-web-'));
+let failures = 0;
+
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures += 1;
+}
+
+// The native program's run in the fixtures' folder: status, out, err.
+function native(program, args) {
+  const run = spawnSync(join(nativeDir, program), args, { cwd: work, encoding: 'latin1' });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+// --- Fixtures -------------------------------------------------------------
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const out = Buffer.alloc(8 + data.length + 4);
+  out.writeUInt32BE(data.length, 0);
+  body.copy(out, 4);
+  out.writeUInt32BE(crc32(body), 8 + data.length);
+  return out;
+}
+// An 8-bit RGB (channels 3) or RGBA (4) PNG of `pixel(x, y)`'s values.
+function png(width, height, channels, pixel, claimed = [width, height]) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(claimed[0], 0);
+  header.writeUInt32BE(claimed[1], 4);
+  header[8] = 8;
+  header[9] = channels === 4 ? 6 : 2;
+  const raw = Buffer.alloc(height * (1 + width * channels));
+  for (let y = 0, i = 0; y < height; y += 1) {
+    raw[i++] = 0;
+    for (let x = 0; x < width; x += 1) for (const v of pixel(x, y)) raw[i++] = v;
+  }
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', deflateSync(raw, { level: 1 })), chunk('IEND', Buffer.alloc(0))]);
+}
+
+const fixture = (name, bytes) => writeFileSync(join(work, name), bytes);
+fixture('demo.spr', readFileSync(join(source, 'examples/demo.spr')));
+fixture('gradient.png', readFileSync(join(source, 'examples/gradient.png')));
+native('zendrel', ['demo.spr', 'demo565.s16', '565']);
+native('zendrel', ['demo.spr', 'demo555.s16', '555']);
+fixture('none.spr', Buffer.from([0, 0]));
+fixture('empty.txt', 'empty 3x0\nempty 0x5\n');
+native('zendrel-pack', ['-q', '-o', 'zero-pixels.spr', '@empty.txt']);
+fixture('cut.spr', readFileSync(join(source, 'examples/demo.spr')).subarray(0, 100));
+fixture('cut.s16', readFileSync(join(work, 'demo565.s16')).subarray(0, 300));
+fixture('broken.png', readFileSync(join(source, 'examples/gradient.png')).subarray(0, 200));
+fixture('picture.s16', readFileSync(join(source, 'examples/gradient.png')));
+fixture('huge.png', png(1, 1, 3, () => [1, 2, 3], [100000, 100000]));
+fixture('alpha.png', png(48, 32, 4, (x, y) => [x * 5, y * 7, (x * y) & 255, (x + y) % 3 === 0 ? 40 : 255]));
+fixture('large.png', png(4096, 4096, 3, (x, y) => [(x * 7 + y) & 255, (x ^ y) & 255, (y * 3 + (x >> 4)) & 255]));
+fixture('tiles.txt', 'gradient.png\nalpha.png\n');
+
+// --- The page, served on 127.0.0.1 ---------------------------------------
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const requests = [];
+const server = createServer((request, response) => {
+  requests.push(request.url);
+  const path = join(pageDir, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
+  try {
+    const body = readFileSync(path);
+    response.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// A new, empty profile: nothing of another run, no component or sync downloads.
+const context = await chromium.launchPersistentContext(mkdtempSync(join(tmpdir(), 'zendrel-chromium-')), {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  acceptDownloads: true,
+  viewport: { width: 1200, height: 900 },
+});
+const page = await context.newPage();
+const outside = [];
+page.on('request', (request) => {
+  if (!request.url().startsWith(url) && !request.url().startsWith('blob:')) outside.push(request.url());
+});
+page.on('pageerror', (error) => check(false, `no error in the page: ${error.message}`));
+await page.goto(url);
+
+const files = (...names) => names.map((name) => join(work, name));
+const card = (name) => page.locator(`article[aria-label="${name}"]`);
+async function open(...names) {
+  await page.setInputFiles('#files', files(...names));
+}
+async function ready(name) {
+  await card(name).and(page.locator('[data-state="ready"]')).waitFor({ timeout: 120000 });
+}
+async function downloaded(name, button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), card(name).locator(button).click()]);
+  const path = await download.path();
+  return { name: download.suggestedFilename(), path, bytes: readFileSync(path) };
+}
+const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
+const errorText = (name) => card(name).locator('.error').textContent();
+
+// The canvas of a card against a PNG file, both as the browser decodes them.
+async function canvasMatches(name, pngFile) {
+  const base64 = readFileSync(join(work, pngFile)).toString('base64');
+  return card(name).locator('canvas').evaluate(async (canvas, data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    expected.drawImage(bitmap, 0, 0);
+    if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) return false;
+    const a = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const b = expected.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    return a.every((v, i) => v === b[i]);
+  }, base64);
+}
+
+// --- Viewing: table, sheet and errors, in the viewer's words -------------
+
+const views = [
+  { file: 'demo.spr', options: [] },
+  { file: 'demo565.s16', options: ['--labels'] },
+  { file: 'demo555.s16', options: ['--as', '565', '--scale', '2'] },
+  { file: 'none.spr', options: [] },
+  { file: 'zero-pixels.spr', options: [] },
+  { file: 'cut.spr', options: [] },
+  { file: 'cut.s16', options: ['--scale', '3'] },
+  { file: 'picture.s16', options: [] },
+];
+await open(...views.map((v) => v.file));
+for (const { file, options } of views) {
+  await ready(file);
+  const c = card(file);
+  if (options.includes('--labels')) await c.locator('[name=labels]').check();
+  const as = options.indexOf('--as');
+  if (as >= 0) await c.locator('[name=as]').selectOption(options[as + 1]);
+  const scale = options.indexOf('--scale');
+  if (scale >= 0) await c.locator('[name=scale]').selectOption(options[scale + 1]);
+  await ready(file);
+  const sheet = `${file}-sheet.png`;
+  rmSync(join(work, 'sheet.png'), { force: true });
+  const expected = native('zendrel-view', [file, 'sheet.png', ...options]);
+  try { renameSync(join(work, 'sheet.png'), join(work, sheet)); } catch { /* none written */ }
+  const what = `${file} ${options.join(' ')}`;
+  check((await c.locator('.table').textContent()) === expected.out, `${what}: the table as zendrel-view prints it`);
+  check((await errorText(file)) === expected.err.trim(), `${what}: the error as zendrel-view says it (${JSON.stringify(expected.err.trim())})`);
+  const drawn = await c.locator('.download-sheet').isEnabled();
+  let hasSheet = false;
+  try { readFileSync(join(work, sheet)); hasSheet = true; } catch { /* no sheet */ }
+  check(drawn === hasSheet, `${what}: a sheet exactly when zendrel-view writes one`);
+  if (hasSheet) {
+    const got = await downloaded(file, '.download-sheet');
+    check(same(got.bytes, readFileSync(join(work, sheet))), `${what}: the sheet's bytes`);
+    check(await canvasMatches(file, sheet), `${what}: the canvas's pixels`);
+  }
+}
+
+// Converting and splitting.
+for (const format of ['565', '555']) {
+  await card('demo.spr').locator('[name=format]').selectOption(format);
+  const got = await downloaded('demo.spr', '.download-s16');
+  native('zendrel', ['demo.spr', `native${format}.s16`, format]);
+  check(got.name === 'demo.s16' && same(got.bytes, readFileSync(join(work, `native${format}.s16`))), `demo.spr to ${format}: the image file's bytes`);
+}
+for (const file of ['demo.spr', 'demo565.s16']) {
+  const got = await downloaded(file, '.download-split');
+  const folder = `native-${file.replace('.', '-')}`;
+  native('zendrel-view', [file, '--split', folder]);
+  const listed = spawnSync('unzip', ['-o', '-q', '-d', join(work, `zip-${folder}`), got.path]);
+  const zipped = spawnSync('diff', ['-r', join(work, folder), join(work, `zip-${folder}`, file.replace(/\.[^.]*$/, ''))], { encoding: 'utf8' });
+  if (zipped.status !== 0) console.log(listed.stderr.toString(), zipped.stdout, zipped.stderr);
+  check(listed.status === 0 && zipped.status === 0, `${file}: the split's .zip holds zendrel-view's pictures and list`);
+}
+await card('cut.spr').locator('.download-split').click();
+await ready('cut.spr');
+check((await errorText('cut.spr')) === native('zendrel-view', ['cut.spr', '--split', 'cut']).err.trim(), 'cut.spr: the refused split in zendrel-view\'s words');
+
+for (const kind of ['gpl', 'act', 'png']) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(`[data-palette=${kind}]`)]);
+  native('zendrel-view', ['--palette', `native.${kind}`]);
+  check(same(readFileSync(await download.path()), readFileSync(join(work, `native.${kind}`))), `the palette as .${kind}`);
+}
+
+// --- Packing: every dither, tiles, transparency, both encodings ----------
+
+const packs = [
+  { file: 'gradient.png', dither: 'none', format: '565' },
+  { file: 'gradient.png', dither: 'floyd-steinberg', format: '555' },
+  { file: 'gradient.png', dither: 'ordered', format: '565', tile: '32x16' },
+  { file: 'alpha.png', dither: 'floyd-steinberg', format: '565', transparent: '0' },
+  { file: 'alpha.png', dither: 'ordered', format: '555', transparent: '200', tile: '16x16' },
+  { file: 'tiles.txt', dither: 'none', format: '565', extra: ['gradient.png', 'alpha.png'] },
+  { file: 'huge.png', dither: 'none', format: '565' },
+  { file: 'broken.png', dither: 'ordered', format: '565' },
+  { file: 'gradient.png', dither: 'none', format: '565', tile: '100x7' },
+];
+const opened = new Set();
+for (const pack of packs) {
+  const { file, dither, format, tile = '', transparent = null, extra = [] } = pack;
+  if (!opened.has(file)) {
+    await open(file, ...extra.filter((name) => !opened.has(name)));
+    opened.add(file);
+    extra.forEach((name) => opened.add(name));
+  }
+  const c = card(file);
+  await ready(file);
+  await c.locator('[name=dither]').selectOption(dither);
+  await c.locator('[name=format]').selectOption(format);
+  await c.locator('[name=transparent-on]').setChecked(transparent !== null);
+  if (transparent !== null) {
+    await c.locator('[name=transparent]').fill(transparent);
+    await c.locator('[name=transparent]').press('Tab');
+  }
+  await c.locator('[name=tile]').fill(tile);
+  await c.locator('[name=tile]').press('Tab');
+  await ready(file);
+  const base = file.replace(/\.[^.]*$/, '');
+  const args = ['-o', `${base}.spr`, '--image-file', `${base}.s16`, '--format', format, '--dither', dither];
+  if (transparent !== null) args.push('--transparent', transparent);
+  if (tile) args.push('--tile', tile);
+  args.push('--', file.endsWith('.txt') ? `@${file}` : file);
+  rmSync(join(work, `${base}.spr`), { force: true });
+  rmSync(join(work, `${base}.s16`), { force: true });
+  const expected = native('zendrel-pack', args);
+  const what = `${args.slice(4).join(' ')}`;
+  const report = await c.locator('.table').textContent();
+  check(report === expected.out, `pack ${what}: the report${report === expected.out ? '' : `: ${JSON.stringify(report)} not ${JSON.stringify(expected.out)}`}`);
+  const error = await errorText(file);
+  check(error === expected.err.trim(), `pack ${what}: the error (${JSON.stringify(expected.err.trim())})${error === expected.err.trim() ? '' : ` not ${JSON.stringify(error)}`}`);
+  if (expected.status === 0) {
+    for (const suffix of ['.spr', '.s16']) {
+      const got = await downloaded(file, `.download-${suffix.slice(1)}`);
+      check(same(got.bytes, readFileSync(join(work, `${base}${suffix}`))), `pack ${what}: the ${suffix} file's bytes`);
+    }
+    native('zendrel-view', [`${base}.spr`, `${base}-sheet.png`]);
+    check(await canvasMatches(file, `${base}-sheet.png`), `pack ${what}: the packed sheet's pixels`);
+  } else {
+    check(await c.locator('.download-spr').isDisabled(), `pack ${what}: nothing to download`);
+  }
+}
+
+// Pictures opened together, packed together as well.
+fixture('sky.png', readFileSync(join(work, 'gradient.png')));
+fixture('glass.png', readFileSync(join(work, 'alpha.png')));
+fixture('pictures.txt', 'sky.png\nglass.png\n');
+await open('sky.png', 'glass.png');
+const together = 'The 2 pictures together (pictures.txt)';
+await ready(together);
+await card(together).locator('[name=transparent-on]').check();
+await ready(together);
+native('zendrel-pack', ['-o', 'pictures.spr', '--image-file', 'pictures.s16', '--format', '565', '--dither', 'none',
+  '--transparent', '0', '--', '@pictures.txt']);
+for (const suffix of ['.spr', '.s16']) {
+  const got = await downloaded(together, `.download-${suffix.slice(1)}`);
+  check(got.name === `pictures${suffix}` && same(got.bytes, readFileSync(join(work, `pictures${suffix}`))),
+    `pictures opened together: the ${suffix} file's bytes`);
+}
+
+// --- Dropped on the page, as from a file manager -------------------------
+
+const dropped = readFileSync(join(work, 'demo565.s16')).toString('base64');
+await page.evaluate((data) => {
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], 'dropped.s16'));
+  document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+}, dropped);
+await ready('dropped.s16');
+check((await card('dropped.s16').locator('.table').textContent()).includes('format  565'), 'a dropped file gets its card');
+
+// --- A large picture: cancelled, then packed as the program packs it -----
+
+await open('large.png');
+await card('large.png').and(page.locator('[data-state="working"]')).waitFor();
+await page.waitForTimeout(300);
+await card('large.png').locator('.cancel').click();
+await ready('large.png');
+check((await errorText('large.png')) === 'Cancelled.', 'cancel stops a large pack');
+await card('large.png').locator('[name=dither]').selectOption('floyd-steinberg');
+const progressShown = card('large.png').locator('progress[value]').waitFor({ timeout: 120000 }).then(() => true, () => false);
+await ready('large.png');
+check(await progressShown, 'a large pack shows its progress');
+native('zendrel-pack', ['-o', 'large.spr', '--image-file', 'large.s16', '--format', '565', '--dither', 'floyd-steinberg', 'large.png']);
+const largeSpr = await downloaded('large.png', '.download-spr');
+check(same(largeSpr.bytes, readFileSync(join(work, 'large.spr'))), 'the 4096 x 4096 picture after a cancel: the .spr file\'s bytes');
+
+check(outside.length === 0, `no request leaves 127.0.0.1 (${outside.join(', ')})`);
+
+// --- The README's screenshot ---------------------------------------------
+
+if (screenshot) {
+  const shot = await context.newPage();
+  await shot.setViewportSize({ width: 1100, height: 800 });
+  await shot.goto(url);
+  await shot.setInputFiles('#files', files('demo.spr', 'gradient.png'));
+  await shot.locator('article[aria-label="demo.spr"]').and(shot.locator('[data-state="ready"]')).waitFor();
+  await shot.locator('article[aria-label="demo.spr"] [name=labels]').check();
+  await shot.locator('article[aria-label="demo.spr"] [name=scale]').selectOption('2');
+  await shot.locator('article[aria-label="gradient.png"] [name=dither]').selectOption('floyd-steinberg');
+  for (const name of ['demo.spr', 'gradient.png']) {
+    await shot.locator(`article[aria-label="${name}"]`).and(shot.locator('[data-state="ready"]')).waitFor();
+  }
+  await shot.screenshot({ path: screenshot });
+}
+
+await context.close();
+server.close();
+rmSync(work, { recursive: true, force: true });
+console.log(failures === 0 ? 'every check passed' : `${failures} checks failed`);
+process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,76 @@
+// The page's way into the three programs: the C functions its worker calls to
+// run one of them with a command line over the files of the module's memory
+// file system, and to read back what it printed.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+#include "base/status.h"
+#include "pack/run.h"
+#include "view/run.h"
+#include "web/terminal_lines.h"
+
+namespace {
+
+// Hands a progress line ("packing out.spr: 45%", or empty once the work
+// ended) to the page's onProgress, when it gave one.
+EM_JS(void, showProgress, (const char* line), {
+  if (Module["onProgress"]) Module["onProgress"](UTF8ToString(line));
+});
+
+std::string outText;
+std::string errText;
+
+zendrel::ExitStatus runNamed(const std::string& program, const std::vector<std::string>& args,
+                             std::ostream& out, std::ostream& err) {
+  zendrel::FileSystem& files = zendrel::FileSystem::machine();
+  if (program == "zendrel") return zendrel::runZendrel(args, out, err, files, true);
+  if (program == "zendrel-view") return zendrel::runView(args, out, err, files, true);
+  if (program == "zendrel-pack") return zendrel::runPack(args, out, err, files, true);
+  err << program << ": no such program\n";
+  return zendrel::ExitStatus::Usage;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs `program` (zendrel, zendrel-view or zendrel-pack) with the `argc`
+// arguments `argv` after its name, in the current folder of the memory file
+// system, and returns its exit status, as the program itself would. Memory
+// that runs out ends the run as it ends the program: "Out of memory: ..."
+// and status 1.
+EMSCRIPTEN_KEEPALIVE int zendrel_run(const char* program, int argc, const char* const* argv) {
+  // The memory file system's own umask takes every permission away, which
+  // would leave the files the programs write unreadable: a shell's usual one.
+  ::umask(022);
+  const std::vector<std::string> args(argv, argv + argc);
+  std::ostringstream out;
+  zendrel::TerminalLines errLines([](const std::string& line) { showProgress(line.c_str()); });
+  std::ostream err(&errLines);
+  zendrel::ExitStatus status = zendrel::ExitStatus::Failure;
+  try {
+    status = runNamed(program, args, out, err);
+  } catch (const std::bad_alloc&) {
+    err << zendrel::Status::noMemory("the run needs more memory than could be had").line() << '\n';
+  } catch (const std::length_error&) {
+    err << zendrel::Status::noMemory("the run needs more memory than could be had").line() << '\n';
+  }
+  err.flush();
+  outText = out.str();
+  errText = errLines.text();
+  return static_cast<int>(status);
+}
+
+// What the last run printed on standard output, and on standard error
+// without its progress.
+EMSCRIPTEN_KEEPALIVE const char* zendrel_out() { return outText.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* zendrel_err() { return errText.c_str(); }
+
+}  // extern "C"

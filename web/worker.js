@@ -1,0 +1,88 @@
+// The page's worker: runs the programs, compiled to WebAssembly, over a
+// memory file system of the files the page sends, and sends back what they
+// printed, the files they wrote and their progress. One job at a time; the
+// page ends the worker to cancel a job.
+import createZendrel from './zendrel.js';
+
+let current = null;  // the job running, to which progress belongs
+const module = createZendrel({
+  onProgress: (line) => {
+    if (current !== null) postMessage({ id: current, progress: line });
+  },
+});
+
+// The files under `path` (a file, or a folder read whole), by their names
+// relative to the job's folder.
+function readOutputs(FS, folder, path, into) {
+  const full = `${folder}/${path}`;
+  const found = FS.analyzePath(full);
+  if (!found.exists) return;
+  if (FS.isDir(found.object.mode)) {
+    for (const name of FS.readdir(full).sort()) {
+      if (name !== '.' && name !== '..') readOutputs(FS, folder, `${path}/${name}`, into);
+    }
+  } else {
+    into[path] = FS.readFile(full);
+  }
+}
+
+function removeTree(FS, path) {
+  if (FS.isDir(FS.stat(path).mode)) {
+    for (const name of FS.readdir(path)) {
+      if (name !== '.' && name !== '..') removeTree(FS, `${path}/${name}`);
+    }
+    FS.rmdir(path);
+  } else {
+    FS.unlink(path);
+  }
+}
+
+// Runs `program` with `args` in a folder of its own holding `files`
+// ({name: bytes}), and returns its status, lines and the `outputs` it wrote.
+function run(m, { program, args, files, outputs }) {
+  const { FS } = m;
+  const folder = `/job${current}`;
+  FS.mkdir(folder);
+  try {
+    // A browser gives a file's name without folders.
+    for (const [name, bytes] of Object.entries(files)) FS.writeFile(`${folder}/${name}`, bytes);
+    FS.chdir(folder);
+    const pointers = args.map((arg) => {
+      const size = m.lengthBytesUTF8(arg) + 1;
+      const pointer = m._malloc(size);
+      m.stringToUTF8(arg, pointer, size);
+      return pointer;
+    });
+    const argv = m._malloc(4 * Math.max(pointers.length, 1));
+    pointers.forEach((pointer, i) => m.HEAPU32.set([pointer], argv / 4 + i));
+    const name = m._malloc(m.lengthBytesUTF8(program) + 1);
+    m.stringToUTF8(program, name, m.lengthBytesUTF8(program) + 1);
+    const status = m._zendrel_run(name, pointers.length, argv);
+    [...pointers, argv, name].forEach((pointer) => m._free(pointer));
+    const written = {};
+    for (const path of outputs) readOutputs(FS, folder, path, written);
+    return {
+      status,
+      out: m.UTF8ToString(m._zendrel_out()),
+      err: m.UTF8ToString(m._zendrel_err()),
+      files: written,
+    };
+  } finally {
+    FS.chdir('/');
+    removeTree(FS, folder);
+  }
+}
+
+onmessage = async ({ data }) => {
+  const m = await module;
+  current = data.id;
+  try {
+    const result = run(m, data);
+    const buffers = Object.values(result.files).map((bytes) => bytes.buffer);
+    postMessage({ id: data.id, result }, buffers);
+  } catch (error) {
+    postMessage({ id: data.id, error: String(error) });
+  } finally {
+    current = null;
+  }
+};
