@@ -3,36 +3,15 @@
 // zendrel-pack in the page's worker, as the cards make them (median of RUNS
 // runs each).
 //   node bench/web.mjs <page folder> <sprite file> <picture.png>...
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { basename, extname, join, resolve } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { basename, resolve } from 'node:path';
+import { launchChromium, servePage } from '../tests/web/browser.mjs';
 
-const require = createRequire(new URL('../web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
 const [pageDir, sprite, picture] = process.argv.slice(2).map((p) => resolve(p));
 const runs = Number(process.env.RUNS ?? 3);
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-const server = createServer((request, response) => {
-  const path = join(pageDir, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-  try {
-    const body = readFileSync(path);
-    response.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const url = `http://127.0.0.1:${server.address().port}/`;
-const context = await chromium.launchPersistentContext(mkdtempSync(join(tmpdir(), 'zendrel-chromium-')), {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const { server, url } = await servePage(pageDir);
+const context = await launchChromium();
 const median = (values) => values.sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
 // From choosing the sprite file to its sheet on the card's canvas.

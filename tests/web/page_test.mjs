@@ -6,14 +6,10 @@
 //   node tests/web/page_test.mjs <page folder> <native build folder> <screenshot.png>
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { deflateSync } from 'node:zlib';
-import { createRequire } from 'node:module';
-
-const require = createRequire(new URL('../../web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
+import { launchChromium, servePage } from './browser.mjs';
 
 const [pageDir, nativeDir, screenshot] = process.argv.slice(2).map((p) => resolve(p));
 const source = resolve(new URL('../..', import.meta.url).pathname);
@@ -86,31 +82,9 @@ fixture('tiles.txt', 'gradient.png\nalpha.png\n');
 
 // --- The page, served on 127.0.0.1 ---------------------------------------
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 const requests = [];
-const server = createServer((request, response) => {
-  requests.push(request.url);
-  const path = join(pageDir, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-  try {
-    const body = readFileSync(path);
-    response.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-// A new, empty profile: nothing of another run, no component or sync downloads.
-const context = await chromium.launchPersistentContext(mkdtempSync(join(tmpdir(), 'zendrel-chromium-')), {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  acceptDownloads: true,
-  viewport: { width: 1200, height: 900 },
-});
+const { server, url } = await servePage(pageDir, (address) => requests.push(address));
+const context = await launchChromium({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
 const page = await context.newPage();
 const outside = [];
 page.on('request', (request) => {
