@@ -161,8 +161,10 @@ class Card {
     const job = this.job;
     try {
       const result = await job.done;
-      // A damaged file's table says what is damaged; the error line says the rest.
-      if (result.err.trim()) this.error.textContent = result.err.trim();
+      // A damaged file's table says what is damaged; the error line says the
+      // rest. A usage error's synopsis and --help hint are for a shell.
+      const lines = result.err.trim();
+      if (lines) this.error.textContent = result.status === 2 ? lines.split('\n')[0] : lines;
       return result;
     } catch (error) {
       if (this.job === job) {
@@ -186,9 +188,11 @@ class ViewCard extends Card {
     super('view-card', file.name);
     this.name = file.name;
     this.bytes = bytes;
-    const sprite = extension(file.name) === 'spr';
-    this.element.querySelector('.convert').hidden = !sprite;
-    for (const name of ['scale', 'labels', 'as']) this.control(name).addEventListener('change', () => this.show());
+    // A name that does not tell the kind gets a choice of it (--kind).
+    this.element.querySelector('.kind').hidden = ['spr', 's16'].includes(extension(file.name));
+    this.control('kind').addEventListener('change', () => this.showConvert());
+    this.showConvert();
+    for (const name of ['scale', 'labels', 'as', 'kind']) this.control(name).addEventListener('change', () => this.show());
     this.element.querySelector('.download-s16').addEventListener('click', () => this.convert());
     this.element.querySelector('.download-split').addEventListener('click', () => this.split());
     this.element.querySelector('.download-sheet').addEventListener('click', () => {
@@ -197,9 +201,21 @@ class ViewCard extends Card {
     this.show();
   }
 
+  // Conversion is for sprite files.
+  showConvert() {
+    const kind = this.control('kind').value || extension(this.name);
+    this.element.querySelector('.convert').hidden = kind !== 'spr';
+  }
+
+  // The viewer's arguments that name the file, with its kind when chosen.
+  input() {
+    const kind = this.control('kind').value;
+    return kind ? [asArgument(this.name), '--kind', kind] : [asArgument(this.name)];
+  }
+
   show() {
     return this.task(async () => {
-      const args = [asArgument(this.name), 'sheet.png', '--scale', this.control('scale').value];
+      const args = [...this.input(), 'sheet.png', '--scale', this.control('scale').value];
       if (this.control('labels').checked) args.push('--labels');
       if (this.control('as').value) args.push('--as', this.control('as').value);
       this.error.textContent = '';
@@ -229,7 +245,7 @@ class ViewCard extends Card {
     return this.task(async () => {
       const folder = baseName(this.name);
       this.error.textContent = '';
-      const result = await this.run('zendrel-view', [asArgument(this.name), '--split', folder],
+      const result = await this.run('zendrel-view', [...this.input(), '--split', folder],
         { [this.name]: this.bytes }, [folder]);
       if (result && result.status === 0) {
         download(`${folder}.zip`, zipSync(result.files, { level: 6 }), 'application/zip');

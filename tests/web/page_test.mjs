@@ -72,6 +72,8 @@ fixture('none.spr', Buffer.from([0, 0]));
 fixture('empty.txt', 'empty 3x0\nempty 0x5\n');
 native('zendrel-pack', ['-q', '-o', 'zero-pixels.spr', '@empty.txt']);
 fixture('cut.spr', readFileSync(join(source, 'examples/demo.spr')).subarray(0, 100));
+fixture('unknown.bin', readFileSync(join(source, 'examples/demo.spr')));
+fixture('sprite.bin', readFileSync(join(source, 'examples/demo.spr')));
 fixture('cut.s16', readFileSync(join(work, 'demo565.s16')).subarray(0, 300));
 fixture('broken.png', readFileSync(join(source, 'examples/gradient.png')).subarray(0, 200));
 fixture('picture.s16', readFileSync(join(source, 'examples/gradient.png')));
@@ -135,6 +137,8 @@ const views = [
   { file: 'cut.spr', options: [] },
   { file: 'cut.s16', options: ['--scale', '3'] },
   { file: 'picture.s16', options: [] },
+  { file: 'unknown.bin', options: [] },
+  { file: 'sprite.bin', options: ['--kind', 'spr'] },
 ];
 await open(...views.map((v) => v.file));
 for (const { file, options } of views) {
@@ -145,6 +149,8 @@ for (const { file, options } of views) {
   if (as >= 0) await c.locator('[name=as]').selectOption(options[as + 1]);
   const scale = options.indexOf('--scale');
   if (scale >= 0) await c.locator('[name=scale]').selectOption(options[scale + 1]);
+  const kind = options.indexOf('--kind');
+  if (kind >= 0) await c.locator('[name=kind]').selectOption(options[kind + 1]);
   await ready(file);
   const sheet = `${file}-sheet.png`;
   rmSync(join(work, 'sheet.png'), { force: true });
@@ -152,7 +158,9 @@ for (const { file, options } of views) {
   try { renameSync(join(work, 'sheet.png'), join(work, sheet)); } catch { /* none written */ }
   const what = `${file} ${options.join(' ')}`;
   check((await c.locator('.table').textContent()) === expected.out, `${what}: the table as zendrel-view prints it`);
-  check((await errorText(file)) === expected.err.trim(), `${what}: the error as zendrel-view says it (${JSON.stringify(expected.err.trim())})`);
+  // A usage error shows its first line: the synopsis and --help hint are for a shell.
+  const said = expected.status === 2 ? expected.err.split('\n')[0] : expected.err.trim();
+  check((await errorText(file)) === said, `${what}: the error as zendrel-view says it (${JSON.stringify(said)})`);
   const drawn = await c.locator('.download-sheet').isEnabled();
   let hasSheet = false;
   try { readFileSync(join(work, sheet)); hasSheet = true; } catch { /* no sheet */ }
