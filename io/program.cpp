@@ -10,18 +10,24 @@
 
 namespace zendrel {
 
-int runProgram(int argc, char** argv,
-               const std::function<ExitStatus(const std::vector<std::string>&)>& run) {
-  installSignalHandlers();
+ExitStatus runOrOutOfMemory(const std::function<ExitStatus()>& run, std::ostream& out,
+                            std::ostream& err) {
   try {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return static_cast<int>(run(args));
+    return run();
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  std::cout.flush();
-  std::cerr << Status::noMemory("the run needs more memory than could be had").line() << '\n';
-  return static_cast<int>(ExitStatus::Failure);
+  out.flush();
+  err << Status::noMemory("the run needs more memory than could be had").line() << '\n';
+  return ExitStatus::Failure;
+}
+
+int runProgram(int argc, char** argv,
+               const std::function<ExitStatus(const std::vector<std::string>&)>& run) {
+  installSignalHandlers();
+  return static_cast<int>(runOrOutOfMemory(
+      [&] { return run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)); },
+      std::cout, std::cerr));
 }
 
 }  // namespace zendrel

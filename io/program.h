@@ -4,12 +4,19 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/exit_status.h"
 
 namespace zendrel {
+
+// Returns what `run` returns; memory that cannot be had where no caller
+// expected it ends the run with "Out of memory: ..." on `err`, after what
+// went to `out`, and Failure.
+ExitStatus runOrOutOfMemory(const std::function<ExitStatus()>& run, std::ostream& out,
+                            std::ostream& err);
 
 // Installs the signal handlers and runs `run` with the arguments after the
 // program's name. Memory that cannot be had where no caller expected it

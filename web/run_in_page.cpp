@@ -4,14 +4,12 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <new>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/run.h"
-#include "base/status.h"
+#include "io/program.h"
 #include "pack/run.h"
 #include "view/run.h"
 #include "web/terminal_lines.h"
@@ -54,14 +52,8 @@ EMSCRIPTEN_KEEPALIVE int zendrel_run(const char* program, int argc, const char* 
   std::ostringstream out;
   zendrel::TerminalLines errLines([](const std::string& line) { showProgress(line.c_str()); });
   std::ostream err(&errLines);
-  zendrel::ExitStatus status = zendrel::ExitStatus::Failure;
-  try {
-    status = runNamed(program, args, out, err);
-  } catch (const std::bad_alloc&) {
-    err << zendrel::Status::noMemory("the run needs more memory than could be had").line() << '\n';
-  } catch (const std::length_error&) {
-    err << zendrel::Status::noMemory("the run needs more memory than could be had").line() << '\n';
-  }
+  const zendrel::ExitStatus status =
+      zendrel::runOrOutOfMemory([&] { return runNamed(program, args, out, err); }, out, err);
   err.flush();
   outText = out.str();
   errText = errLines.text();
