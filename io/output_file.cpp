@@ -251,8 +251,10 @@ Status OutputFile::placeTogether(OutputFile& first, OutputFile& second) {
     return status;
   }
   completeRun();
+  // One flush of a folder covers both renames when they share it.
+  const bool sameFolder = directoryOf(first.target_) == directoryOf(second.target_);
   if (firstReplacing) status = first.syncFolder().about(first.path_, first.what_, "write");
-  if (status.isOk() && secondReplacing) {
+  if (status.isOk() && secondReplacing && !(firstReplacing && sameFolder)) {
     status = second.syncFolder().about(second.path_, second.what_, "write");
   }
   return status;

@@ -286,20 +286,24 @@ class PackCard extends Card {
       args.push('--', extension(this.name) === 'txt' ? `@${this.name}` : this.name);
       this.error.textContent = '';
       this.packed = null;
-      for (const button of this.element.querySelectorAll('.actions button')) button.disabled = true;
+      this.offerDownloads(false);
       if (this.job) programs.cancel(this.job);
       const result = await this.run('zendrel-pack', args, this.files, [`${base}.spr`, `${base}.s16`]);
       if (result === null) return;
       this.element.querySelector('.table').textContent = result.out;
       if (result.status !== 0) return;
       this.packed = result.files;
-      for (const button of this.element.querySelectorAll('.actions button')) button.disabled = false;
+      this.offerDownloads(true);
       const sheet = await this.run('zendrel-view', [`${base}.spr`, 'sheet.png'], { [`${base}.spr`]: result.files[`${base}.spr`] },
         ['sheet.png']);
       if (sheet && sheet.files['sheet.png']) {
         await drawPng(this.element.querySelector('.sheet-canvas'), sheet.files['sheet.png']);
       }
     });
+  }
+
+  offerDownloads(offered) {
+    for (const button of this.element.querySelectorAll('.actions button')) button.disabled = !offered;
   }
 
   save(suffix) {

@@ -37,6 +37,14 @@ function removeTree(FS, path) {
   }
 }
 
+// A copy of `text` as a C string in the module's memory, which the caller frees.
+function cString(m, text) {
+  const size = m.lengthBytesUTF8(text) + 1;
+  const pointer = m._malloc(size);
+  m.stringToUTF8(text, pointer, size);
+  return pointer;
+}
+
 // Runs `program` with `args` in a folder of its own holding `files`
 // ({name: bytes}), and returns its status, lines and the `outputs` it wrote.
 function run(m, { program, args, files, outputs }) {
@@ -47,16 +55,10 @@ function run(m, { program, args, files, outputs }) {
     // A browser gives a file's name without folders.
     for (const [name, bytes] of Object.entries(files)) FS.writeFile(`${folder}/${name}`, bytes);
     FS.chdir(folder);
-    const pointers = args.map((arg) => {
-      const size = m.lengthBytesUTF8(arg) + 1;
-      const pointer = m._malloc(size);
-      m.stringToUTF8(arg, pointer, size);
-      return pointer;
-    });
+    const pointers = args.map((arg) => cString(m, arg));
     const argv = m._malloc(4 * Math.max(pointers.length, 1));
     pointers.forEach((pointer, i) => m.HEAPU32.set([pointer], argv / 4 + i));
-    const name = m._malloc(m.lengthBytesUTF8(program) + 1);
-    m.stringToUTF8(program, name, m.lengthBytesUTF8(program) + 1);
+    const name = cString(m, program);
     const status = m._zendrel_run(name, pointers.length, argv);
     [...pointers, argv, name].forEach((pointer) => m._free(pointer));
     const written = {};
