@@ -186,12 +186,6 @@ class OrderedRows {
   Distances distances_;
 };
 
-// Linear light of red, green and blue in the first three lanes of a vector of
-// four floats, the fourth 0: the vector extension of GCC and Clang works on all
-// lanes at once where the target has vectors and lane by lane where it has
-// not. Each lane takes the same float operations as its channel would alone,
-// so the indices are the same either way.
-using Light = float __attribute__((vector_size(16)));
 
 // Floyd-Steinberg error diffusion in linear light. The error is diffused in
 // linear light because neighbouring pixels blend on the screen and in the eye
@@ -259,8 +253,7 @@ class DiffusionRows {
         continue;
       }
       const Light wanted = clamped(light_[x] + received);
-      indices[x] = matcher_.nearest(
-          {levels_.nearest(wanted[0]), levels_.nearest(wanted[1]), levels_.nearest(wanted[2])});
+      indices[x] = matcher_.nearest(levels_.nearestWithin(wanted));
       received = diffuse<kStep>(slot, wanted, paletteLight_[indices[x]], ahead);
     }
   }

@@ -90,6 +90,28 @@ void convertChunk(const std::uint8_t* rgba, std::size_t count, Oklab* out) {
   for (std::size_t i = 0; i < count; ++i) out[i] = {linear[0][i], linear[1][i], linear[2][i]};
 }
 
+// cubeRoot on the lanes of `y` at once: the same float operations lane by
+// lane.
+Light cubeRoot(const Light& y) {
+  using Bits = std::int32_t __attribute__((vector_size(16)));
+  const Light raised = y + 1e-20f;
+  const Bits guessBits =
+      0x54A2FA8C - __builtin_convertvector(
+                       __builtin_convertvector(__builtin_bit_cast(Bits, raised), Light) *
+                           (1.0f / 3.0f),
+                       Bits);
+  Light r = __builtin_bit_cast(Light, guessBits);
+  for (int step = 0; step < 3; ++step) {
+    r = r * (4.0f / 3.0f) - (raised * (1.0f / 3.0f)) * ((r * r) * (r * r));
+  }
+  return y * r * r;
+}
+
+// Column `column` of a matrix, in the first three lanes.
+Light columnOf(const std::array<std::array<float, 3>, 3>& matrix, std::size_t column) {
+  return Light{matrix[0][column], matrix[1][column], matrix[2][column], 0.0f};
+}
+
 }  // namespace
 
 const SrgbLevels& SrgbLevels::get() {
@@ -114,14 +136,21 @@ SrgbLevels::SrgbLevels() {
   }
 }
 
+// A matrix times a vector is the sum of its columns, each times one of the
+// vector's values, left to right: in each lane the same operations as times().
 Oklab toOklab(Rgb colour) {
+  static const std::array<Light, 3> cones = {columnOf(kConesFromLinear, 0),
+                                             columnOf(kConesFromLinear, 1),
+                                             columnOf(kConesFromLinear, 2)};
+  static const std::array<Light, 3> lab = {columnOf(kOklabFromRoots, 0),
+                                           columnOf(kOklabFromRoots, 1),
+                                           columnOf(kOklabFromRoots, 2)};
   const SrgbLevels& levels = SrgbLevels::get();
-  const float r = levels.linear(colour.red);
-  const float g = levels.linear(colour.green);
-  const float b = levels.linear(colour.blue);
-  return fromRoots(cubeRoot(times(kConesFromLinear[0], r, g, b)),
-                   cubeRoot(times(kConesFromLinear[1], r, g, b)),
-                   cubeRoot(times(kConesFromLinear[2], r, g, b)));
+  const Light roots = cubeRoot(cones[0] * levels.linear(colour.red) +
+                               cones[1] * levels.linear(colour.green) +
+                               cones[2] * levels.linear(colour.blue));
+  const Light result = lab[0] * roots[0] + lab[1] * roots[1] + lab[2] * roots[2];
+  return {result[0], result[1], result[2]};
 }
 
 void toOklab(std::span<const std::uint8_t> rgba, std::span<Oklab> lab) {

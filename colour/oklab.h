@@ -24,6 +24,13 @@ struct Oklab {
   bool operator==(const Oklab&) const = default;
 };
 
+// Linear light of red, green and blue in the first three lanes of a vector of
+// four floats, the fourth 0: the vector extension of GCC and Clang works on all
+// lanes at once where the target has vectors and lane by lane where it has
+// not. Each lane takes the same float operations as its channel would alone,
+// so the indices are the same either way.
+using Light = float __attribute__((vector_size(16)));
+
 // The sRGB transfer function both ways, as tables.
 class SrgbLevels {
  public:
@@ -38,6 +45,15 @@ class SrgbLevels {
   std::uint8_t nearest(float value) const {
     const float clamped = std::min(std::max(value, 0.0f), 1.0f);
     return nearest_[static_cast<std::uint32_t>(clamped * kSteps)];
+  }
+  // The same for the three channels of `light` at once, each already within 0
+  // to 1.
+  Rgb nearestWithin(const Light& light) const {
+    using Steps = std::int32_t __attribute__((vector_size(16)));
+    const Steps steps = __builtin_convertvector(light * static_cast<float>(kSteps), Steps);
+    return {nearest_[static_cast<std::uint32_t>(steps[0])],
+            nearest_[static_cast<std::uint32_t>(steps[1])],
+            nearest_[static_cast<std::uint32_t>(steps[2])]};
   }
 
  private:

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <span>
@@ -65,6 +66,21 @@ constexpr double kRoundingRoom = 1e-4;
 
 using Weights = std::array<double, 4>;
 
+// The cube root of y >= 0, within 1e-15 of it: a guess read off y's bits
+// (within some 5 %), then four Newton steps, each of which squares the
+// relative error. Much cheaper than std::cbrt, and far closer than the bounds'
+// rounding room needs.
+double cubeRootOf(double y) {
+  if (y <= 0) return 0;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &y, sizeof y);
+  bits = bits / 3 + 0x2A9F7893782DA1CE;
+  double root = 0;
+  std::memcpy(&root, &bits, sizeof root);
+  for (int step = 0; step < 4; ++step) root -= (root * root * root - y) / (3 * root * root);
+  return root;
+}
+
 double length(const Vector& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // The second OKLab matrix times v.
@@ -105,9 +121,9 @@ CellCorners rootsOf(std::uint32_t cell) {
   Vector middleRoots{};
   for (std::size_t j = 0; j < 3; ++j) {
     const double middle = (cones[0][j] + cones[7][j]) / 2;
-    middleRoots[j] = std::cbrt(middle);
+    middleRoots[j] = cubeRootOf(middle);
     for (unsigned corner = 0; corner < 8; ++corner) {
-      corners.roots[j][corner] = std::cbrt(cones[corner][j]);
+      corners.roots[j][corner] = cubeRootOf(cones[corner][j]);
       corners.tangents[j][corner] =
           middleRoots[j] + (cones[corner][j] - middle) / (3 * middleRoots[j] * middleRoots[j]);
     }
@@ -194,6 +210,11 @@ PaletteMatcher::PaletteMatcher()
       known_(static_cast<std::uint8_t*>(std::calloc(std::size_t{kCellCount} * kCellSize, 1))),
       met_(kMetSlots) {
   exactSlots_.fill(kEmptySlot);
+  for (std::uint32_t level = 0; level < 256; ++level) {
+    slotParts_[0][level] = level >> 3 << 19 | (level & 7) << 6;
+    slotParts_[1][level] = level >> 3 << 14 | (level & 7) << 3;
+    slotParts_[2][level] = level >> 3 << 9 | (level & 7);
+  }
   for (std::size_t index = 0; index < palette565.size(); ++index) {
     oklab_[index] = toOklab(colours_[index]);
     weights_[index] = weightsOf(oklab_[index]);
@@ -202,6 +223,10 @@ PaletteMatcher::PaletteMatcher()
     levelsUsed_[colour.green] |= 2;
     levelsUsed_[colour.blue] |= 4;
     if (exactIndex(colours_[index])) continue;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      distinctLab_[channel][distinct_.size()] =
+          channel == 0 ? oklab_[index].lightness : channel == 1 ? oklab_[index].a : oklab_[index].b;
+    }
     distinct_.push_back(static_cast<std::uint8_t>(index));
     std::uint32_t slot = slotOf(packed(colours_[index]));
     while (exactSlots_[slot] != kEmptySlot) slot = (slot + 1) % kSlotCount;
@@ -213,11 +238,11 @@ PaletteMatcher::PaletteMatcher()
 
 // A colour not asked for alone before: its cell's single entry, or the nearest
 // of its cell's list, remembered.
-std::uint8_t PaletteMatcher::learn(Rgb colour) {
+std::uint8_t PaletteMatcher::learn(Rgb colour, std::size_t slot) {
   const std::uint64_t record = cellRecord(colour);
   const std::uint8_t index =
       record >> 56 == 1 ? static_cast<std::uint8_t>(record) : search(record, toOklab(colour));
-  known_[knownSlotOf(colour)] = index + 1;
+  known_[slot] = index + 1;
   return index;
 }
 
@@ -309,24 +334,24 @@ std::uint8_t PaletteMatcher::search(std::uint64_t record, const Oklab& lab) cons
 // |x - p| >= |m - p| - r > |m - q| + r >= |x - q|.
 std::size_t PaletteMatcher::keepNearMiddle(const CellCorners& corners,
                                            std::array<std::uint8_t, 256>& kept) const {
+  // Squared distances from m, by place in distinct_, in a loop the compiler
+  // vectorises.
+  const std::size_t entries = distinct_.size();
   std::array<double, 256> squares{};
-  std::uint8_t nearest = distinct_.front();
-  double nearestSquare = std::numeric_limits<double>::infinity();
-  for (const std::uint8_t index : distinct_) {
-    const Oklab& p = oklab_[index];
-    const Vector offset{p.lightness - corners.middle[0], p.a - corners.middle[1],
-                        p.b - corners.middle[2]};
-    squares[index] = offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2];
-    if (squares[index] < nearestSquare) {
-      nearest = index;
-      nearestSquare = squares[index];
-    }
+  for (std::size_t k = 0; k < entries; ++k) {
+    const double dl = distinctLab_[0][k] - corners.middle[0];
+    const double da = distinctLab_[1][k] - corners.middle[1];
+    const double db = distinctLab_[2][k] - corners.middle[2];
+    squares[k] = dl * dl + da * da + db * db;
   }
-  const double far = std::sqrt(nearestSquare) + 2 * corners.reach + kRoundingRoom;
+  std::size_t nearest = 0;
+  for (std::size_t k = 1; k < entries; ++k) nearest = squares[k] < squares[nearest] ? k : nearest;
+  const Weights& q = weights_[distinct_[nearest]];
+  const double far = std::sqrt(squares[nearest]) + 2 * corners.reach + kRoundingRoom;
   std::size_t count = 0;
-  for (const std::uint8_t index : distinct_) {
-    if (squares[index] > far * far) continue;
-    if (!beatsEverywhere(corners, weights_[nearest], weights_[index])) kept[count++] = index;
+  for (std::size_t k = 0; k < entries; ++k) {
+    if (squares[k] > far * far) continue;
+    if (!beatsEverywhere(corners, q, weights_[distinct_[k]])) kept[count++] = distinct_[k];
   }
   return count;
 }

@@ -43,8 +43,9 @@ class PaletteMatcher {
   // The index of the palette colour nearest to `colour`. A palette colour
   // gives the lowest index holding it: black 0, white 1.
   std::uint8_t nearest(Rgb colour) {
-    const std::uint8_t known = known_[knownSlotOf(colour)];
-    return known != 0 ? known - 1 : learn(colour);
+    const std::size_t slot = knownSlotOf(colour);
+    const std::uint8_t known = known_[slot];
+    return known != 0 ? known - 1 : learn(colour, slot);
   }
 
   // The same for a row of pixels, 4 bytes each in `rgba` (red, green, blue,
@@ -104,13 +105,16 @@ class PaletteMatcher {
 
   PaletteMatcher();
 
-  // Colours in cell order, 512 to a cell, in the cell red, green, blue.
-  static std::size_t knownSlotOf(Rgb colour) {
-    return std::size_t{cellOf(colour)} << 9 | (colour.red & 7u) << 6 | (colour.green & 7u) << 3 |
-           (colour.blue & 7u);
+  // Colours in cell order, 512 to a cell, in the cell red, green, blue: the
+  // cell's number, then the low 3 bits of each level. Each channel's part of
+  // the slot comes from a table, which costs less than the shifts.
+  std::size_t knownSlotOf(Rgb colour) const {
+    return std::size_t{slotParts_[0][colour.red]} | slotParts_[1][colour.green] |
+           slotParts_[2][colour.blue];
   }
 
-  std::uint8_t learn(Rgb colour);
+  // A colour not asked for alone before, whose known_ slot is `slot`.
+  std::uint8_t learn(Rgb colour, std::size_t slot);
   // The record of the cell of `colour`, its list worked out first if need be.
   std::uint64_t cellRecord(Rgb colour) {
     std::uint64_t& record = cells_[cellOf(colour)];
@@ -146,6 +150,8 @@ class PaletteMatcher {
   std::array<std::array<double, 4>, 256> weights_{};
   // The lowest index of each distinct palette colour, in index order.
   std::vector<std::uint8_t> distinct_;
+  // Their OKLab values, lightness, a and b apart, in the same order.
+  std::array<std::array<double, 256>, 3> distinctLab_{};
   // Per cell: 0 while its list is not worked out; else the list's first four
   // entries in bits 0-31 (its last entry repeated to fill four), where it
   // starts in lists_ in bits 32-55 and its length in bits 56-63.
@@ -158,6 +164,8 @@ class PaletteMatcher {
     void operator()(std::uint8_t* table) const { std::free(table); }
   };
   std::unique_ptr<std::uint8_t[], Release> known_;
+  // Per channel (red, green, blue) and level: its bits of a known_ slot.
+  std::array<std::array<std::uint32_t, 256>, 3> slotParts_{};
   // Per 8-bit level: bit 0, 1, 2 set when some palette colour has it in red,
   // green, blue.
   std::array<std::uint8_t, 256> levelsUsed_{};
