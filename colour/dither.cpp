@@ -72,16 +72,22 @@ class Distances {
  public:
   Distances(const PaletteMatcher& matcher, std::uint32_t width) : matcher_(matcher), lab_(width) {}
 
-  // `lab` holds the pixels' OKLab values, or is empty to have them worked out.
+  // The pixels' OKLab values: `lab` when it holds them, else worked out.
+  std::span<const Oklab> labOf(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab) {
+    if (!lab.empty()) return lab;
+    toOklab(rgba, std::span(lab_).first(rgba.size() / 4));
+    return std::span(lab_).first(rgba.size() / 4);
+  }
+
+  float distance(const Oklab& lab, std::uint8_t index) const {
+    return std::sqrt(squaredDistance(lab, matcher_.oklabOf(index)));
+  }
+
+  // Every pixel's distance, `lab` as for labOf.
   void measure(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
                std::span<const std::uint8_t> indices, std::span<float> distances) {
-    if (lab.empty()) {
-      toOklab(rgba, lab_);
-      lab = lab_;
-    }
-    for (std::size_t x = 0; x < indices.size(); ++x) {
-      distances[x] = std::sqrt(squaredDistance(lab[x], matcher_.oklabOf(indices[x])));
-    }
+    lab = labOf(rgba, lab);
+    for (std::size_t x = 0; x < indices.size(); ++x) distances[x] = distance(lab[x], indices[x]);
   }
 
  private:
@@ -201,8 +207,6 @@ class DiffusionRows {
       : matcher_(matcher),
         levels_(SrgbLevels::get()),
         settled_(settled),
-        light_(width),
-        fixed_(width),
         current_(std::size_t{width} + 2),
         next_(std::size_t{width} + 2),
         distances_(matcher, width) {
@@ -211,22 +215,17 @@ class DiffusionRows {
     }
   }
 
-  // What does not depend on the error first, for the whole row; then even
-  // rows run left to right, odd rows right to left.
+  // Even rows run left to right, odd rows right to left.
   void map(std::uint32_t y, std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
            std::span<std::uint8_t> indices, std::span<float> distances) {
-    for (std::size_t x = 0; x < indices.size(); ++x) {
-      light_[x] = lightOf(colourAt(&rgba[4 * x]));
-      fixed_[x] = settled_(&rgba[4 * x]);
-    }
+    const Row row{rgba, distances_.labOf(rgba, lab), indices, distances};
     if (y % 2 == 0) {
-      scan<1>(indices);
+      scan<1>(row);
     } else {
-      scan<-1>(indices);
+      scan<-1>(row);
     }
     std::swap(current_, next_);
     std::fill(next_.begin(), next_.end(), Light{});
-    distances_.measure(rgba, lab, indices, distances);
   }
 
  private:
@@ -235,26 +234,38 @@ class DiffusionRows {
                  levels_.linear(colour.blue), 0.0f};
   }
 
+  struct Row {
+    std::span<const std::uint8_t> rgba;
+    std::span<const Oklab> lab;
+    std::span<std::uint8_t> indices;
+    std::span<float> distances;
+  };
+
   // One row in the direction kStep. Error slots are one to the right of their
   // pixel, so that the pixels beyond either edge have slots too. The error a
   // pixel receives from the one before it in the row is carried to it in
-  // `received` rather than through current_, which it alone would read.
+  // `received` rather than through current_, which it alone would read. Each
+  // pixel's index hangs on the one before it; what does not (whether it is
+  // settled, its light, its distance) runs alongside.
   template <int kStep>
-  void scan(std::span<std::uint8_t> indices) {
-    const std::size_t width = indices.size();
+  void scan(const Row& row) {
+    const std::size_t width = row.indices.size();
     std::size_t slot = kStep > 0 ? 1 : width;
     Light received = current_[slot];
     for (std::size_t step = 0; step < width; ++step, slot += kStep) {
       const std::size_t x = slot - 1;
+      const std::uint8_t* pixel = &row.rgba[4 * x];
       const Light& ahead = current_[slot + kStep];
-      if (fixed_[x]) {
-        indices[x] = *fixed_[x];
+      const std::optional<std::uint8_t> settled = settled_(pixel);
+      if (settled) {
+        row.indices[x] = *settled;
         received = ahead;
-        continue;
+      } else {
+        const Light wanted = clamped(lightOf(colourAt(pixel)) + received);
+        row.indices[x] = matcher_.nearest(levels_.nearestWithin(wanted));
+        received = diffuse<kStep>(slot, wanted, paletteLight_[row.indices[x]], ahead);
       }
-      const Light wanted = clamped(light_[x] + received);
-      indices[x] = matcher_.nearest(levels_.nearestWithin(wanted));
-      received = diffuse<kStep>(slot, wanted, paletteLight_[indices[x]], ahead);
+      row.distances[x] = distances_.distance(row.lab[x], row.indices[x]);
     }
   }
 
@@ -282,8 +293,6 @@ class DiffusionRows {
   const SrgbLevels& levels_;
   const Settled& settled_;
   std::array<Light, 256> paletteLight_{};
-  std::vector<Light> light_;
-  std::vector<std::optional<std::uint8_t>> fixed_;
   std::vector<Light> current_;
   std::vector<Light> next_;
   Distances distances_;
