@@ -3,12 +3,14 @@
 # with the I/O floor, as dd does the I/O: dd reading the sprite file to
 # /dev/null plus dd writing a file of the image file's size from /dev/zero.
 # zendrel also flushes its file to the disk before giving it its name (so
-# that it appears whole or not at all), which dd does not; the same write
-# with conv=fsync is shown beside the floor, and the ratio to read plus that
-# write. Prints, per workload, the median wall time of RUNS runs of each, the
-# ratios, zendrel's peak resident set and its bytes per pixel, and PASS or
-# FAIL against the targets: time at most 1.5 x the floor, peak memory at most
-# 2.5 bytes per pixel.
+# that it appears whole or not at all after a power cut), which plain dd
+# does not; the flush alone takes longer than the whole unflushed write, so
+# the floor that a program which flushes can reach is dd's read plus its
+# write with conv=fsync. Prints, per workload, the median wall time of RUNS
+# runs of each, the ratio to both floors, zendrel's peak resident set and its
+# bytes per pixel, and PASS or FAIL against the targets: time at most 1.5 x
+# the flushed floor, peak memory at most 2.5 bytes per pixel. The ratio to
+# the plain floor is shown beside it.
 #
 # usage: bench/run.sh <build-dir>      (RUNS=5 and TMPDIR are honoured)
 # Exits 0 when every workload passes, 1 when one fails, 2 on misuse.
@@ -64,14 +66,14 @@ workload() {
   awk -v c="$count" -v w="$width" -v h="$height" -v p="$pixels" -v t="$t" -v r="$r" \
     -v wr="$w" -v fw="$fw" -v kib="$kib" '
     BEGIN {
-      f = r + wr; ratio = t / f; bpp = kib * 1024 / p
+      f = r + wr; ff = r + fw; ratio = t / ff; bpp = kib * 1024 / p
       time_ok = ratio <= 1.5; mem_ok = bpp <= 2.5
       printf "%d images of %d x %d: %d pixels\n", c, w, h, p
-      printf "  dd read %8.4f s   dd write %8.4f s   (with conv=fsync %8.4f s)\n", r, wr, fw
-      printf "  zendrel %8.4f s   floor %8.4f s   ratio %5.2f  (<= 1.5)  %s\n", t, f, ratio,
-        time_ok ? "PASS" : "FAIL"
-      printf "                     read + flushed write %8.4f s   ratio %5.2f\n", r + fw, t / (r + fw)
-      printf "  peak RSS %d KiB   %.2f bytes/pixel  (<= 2.5)              %s\n", kib, bpp,
+      printf "  dd read %8.4f s   dd write %8.4f s   with conv=fsync %8.4f s\n", r, wr, fw
+      printf "  zendrel %8.4f s   read + flushed write %8.4f s   ratio %5.2f  (<= 1.5)  %s\n", t, ff,
+        ratio, time_ok ? "PASS" : "FAIL"
+      printf "                     read + plain write   %8.4f s   ratio %5.2f\n", f, t / f
+      printf "  peak RSS %d KiB   %.2f bytes/pixel  (<= 2.5)                         %s\n", kib, bpp,
         mem_ok ? "PASS" : "FAIL"
       exit !(time_ok && mem_ok)
     }' || failed=1

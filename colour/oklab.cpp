@@ -44,11 +44,6 @@ inline float times(const std::array<float, 3>& row, float x, float y, float z) {
   return row[0] * x + row[1] * y + row[2] * z;
 }
 
-inline Oklab fromRoots(float l, float m, float s) {
-  return {times(kOklabFromRoots[0], l, m, s), times(kOklabFromRoots[1], l, m, s),
-          times(kOklabFromRoots[2], l, m, s)};
-}
-
 // Pixels a row is converted in at a time: small enough for the stack, large
 // enough for the compiler's vector loops.
 constexpr std::size_t kChunk = 64;
