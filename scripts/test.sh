@@ -26,8 +26,9 @@ ctest --preset asan -j "$jobs"
 echo "== every program under memory limits and with one thread"
 bash tests/limits.sh build/test
 
-echo "== the Debian package"
-bash tests/package.sh build/test
+echo "== the Debian package, with the browser page (preset web)"
+JOBS=$jobs bash scripts/web.sh >/dev/null
+bash tests/package.sh build/test build/web/page
 
 echo "== a firmware project against the installed package"
 bash tests/firmware.sh build/test
