@@ -58,14 +58,15 @@ Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows)
     return read.status;
   }
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return ready_.has_value(); });
-  picture = std::move(ready_->picture);
-  rows = std::move(ready_->rows);
-  Status status = ready_->status;
-  ready_.reset();
+  changed_.wait(lock, [this] { return !ready_.empty(); });
+  Read read = std::move(ready_.front());
+  ready_.pop_front();
+  readyBytes_ -= bytesOf(read);
   lock.unlock();
   changed_.notify_all();
-  return status;
+  picture = std::move(read.picture);
+  rows = std::move(read.rows);
+  return read.status;
 }
 
 void PictureQueue::readAll() {
@@ -112,14 +113,22 @@ bool PictureQueue::stopping() {
   return stopping_;
 }
 
-// Waits until the last picture was taken and makes `read` the next; false
-// when the queue is stopping.
+std::size_t PictureQueue::bytesOf(const Read& read) {
+  return read.picture.rgba.size() + read.picture.indices.size();
+}
+
+// Waits until `read` may join the pictures waiting, without passing their
+// budget, and puts it last; false when the queue is stopping.
 bool PictureQueue::handOver(Read read) {
+  const std::size_t bytes = bytesOf(read);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return stopping_ || !ready_.has_value(); });
+  changed_.wait(lock, [&] {
+    return stopping_ || ready_.empty() || readyBytes_ + bytes <= kWaitingBytes;
+  });
   if (stopping_) return false;
   streaming_ = read.rows;
-  ready_ = std::move(read);
+  readyBytes_ += bytes;
+  ready_.push_back(std::move(read));
   lock.unlock();
   changed_.notify_all();
   return true;

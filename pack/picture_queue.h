@@ -1,10 +1,14 @@
-// Reading the pictures to pack in a worker of their own, one ahead of the
-// picture being mapped, so that decoding and mapping share two cores. A large
-// picture is handed over as soon as its header is read, its rows following
-// in bands, so that its first rows are mapped while the last are decoded.
+// Reading the pictures to pack in a worker of their own, ahead of the picture
+// being mapped, so that decoding and mapping share two cores. A large picture
+// is handed over as soon as its header is read, its rows following in bands,
+// so that its first rows are mapped while the last are decoded. Small
+// pictures read whole may wait several at a time, up to a budget of memory,
+// so that neither thread waits on the other after every picture.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,13 +61,20 @@ class PictureQueue {
   static Status startStream(const PngHeader& header, BandShape shape, Read& read);
   bool handOver(Read read);
   bool stopping();
+  // The bytes of pixels a picture read holds while it waits.
+  static std::size_t bytesOf(const Read& read);
+
+  // Pictures read and waiting may hold this many bytes of pixels; one may
+  // always wait, however large.
+  static constexpr std::size_t kWaitingBytes = std::size_t{8} << 20;
 
   std::vector<std::string> paths_;
   Streaming howRead_;
   FileSystem& fs_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::optional<Read> ready_;             // read and not yet taken
+  std::deque<Read> ready_;                // read and not yet taken, in order
+  std::size_t readyBytes_ = 0;            // bytesOf all of them
   std::shared_ptr<RowStream> streaming_;  // the rows being read last, to stop
   bool stopping_ = false;
   std::size_t readHere_ = 0;  // pictures read in next(), without a worker
