@@ -44,6 +44,10 @@ class PaletteMatcher {
   // gives the lowest index holding it: black 0, white 1.
   std::uint8_t nearest(Rgb colour) {
     const std::size_t slot = knownSlotOf(colour);
+    // A cell of one entry answers from the cells' table, which stays in the
+    // cache, rather than the colours' table, which is 16 MiB.
+    const std::uint64_t record = cells_[slot >> 9];
+    if (record >> 56 == 1) return static_cast<std::uint8_t>(record);
     const std::uint8_t known = known_[slot];
     return known != 0 ? known - 1 : learn(colour, slot);
   }
