@@ -27,15 +27,23 @@ Status allocateIndices(std::unique_ptr<std::uint8_t[]>& indices, std::uint64_t p
   return status;
 }
 
-// Reads every image's index bytes into `indices`, one after another.
+// Reads every image's index bytes into `indices`, one after another, some
+// 4 MiB at a time between updates of the progress.
 Status readImages(SpriteReader& sprite, const std::vector<ImageHeader>& spriteHeaders,
                   std::uint8_t* indices, Progress* progress) {
+  constexpr std::uint64_t kStep = std::uint64_t{4} << 20;
   Status status;
   std::uint64_t done = 0;
+  std::size_t first = 0;
+  std::uint64_t pending = 0;
   for (std::size_t k = 0; status.isOk() && k < spriteHeaders.size(); ++k) {
-    status = readImage(sprite, k, spriteHeaders[k], indices + done);
-    done += spriteHeaders[k].pixelCount();
+    pending += spriteHeaders[k].pixelCount();
+    if (pending < kStep && k + 1 < spriteHeaders.size()) continue;
+    status = sprite.readImages(first, k + 1, indices + done);
+    done += pending;
     progress->update(done);
+    first = k + 1;
+    pending = 0;
   }
   return status;
 }

@@ -3,7 +3,6 @@
 #include "app/run.h"
 
 #include <string_view>
-#include <vector>
 
 #include "app/convert.h"
 #include "base/version.h"
@@ -65,12 +64,7 @@ ExitStatus failed(const Status& status, Console& console) {
 
 ExitStatus convertFile(const std::string& spritePath, const std::string& imagePath,
                        PixelFormat format, FileSystem& fileSystem, Console& console) {
-  // Small images are read through the stream's buffer: a large one reads the
-  // file in a few calls rather than one per 8 KiB. Declared first, it outlives
-  // the stream.
-  std::vector<char> buffer(std::size_t{1} << 20);
   std::ifstream sprite;
-  sprite.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   if (Status opened = openRegularFile(spritePath, sprite, fileSystem); !opened.isOk()) {
     return failed(opened.about(spritePath, "sprite file", "open"), console);
   }

@@ -52,10 +52,4 @@ OutputKind spriteFileKind() {
           }};
 }
 
-Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,
-                 std::uint8_t* indices) {
-  const std::uint64_t n = header.pixelCount();
-  return n > 0 ? sprite.readPixels(number, header, 0, n, indices) : Status::ok();
-}
-
 }  // namespace zendrel

@@ -33,13 +33,6 @@ class SpriteReader : public TableReader {
 // reports: the whole file is checked before any image is read.
 Status readHeaderTable(SpriteReader& sprite, std::vector<ImageHeader>& headers);
 
-// Reads the index bytes of image `number`, described by `header`, in one
-// request into `indices`, which has room for header.pixelCount() of them.
-// IoError when the read comes up short (the file changed since its table was
-// checked).
-Status readImage(SpriteReader& sprite, std::size_t number, const ImageHeader& header,
-                 std::uint8_t* indices);
-
 // True when `file` is a sound sprite file: its count, its table and the
 // index bytes of every image lie inside it.
 bool isSpriteFile(std::istream& file);

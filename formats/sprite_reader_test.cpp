@@ -32,18 +32,20 @@ std::vector<std::string> allDamage(const std::string& bytes) {
 
 using Indices = std::vector<std::uint8_t>;
 
+std::uint64_t pixelsOf(const std::vector<ImageHeader>& headers) {
+  std::uint64_t pixels = 0;
+  for (const ImageHeader& header : headers) pixels += header.pixelCount();
+  return pixels;
+}
+
 // Reads the table and every image of `bytes`, one after another.
 Indices readAll(const std::string& bytes) {
   std::istringstream in(bytes);
   SpriteReader reader(in);
   std::vector<ImageHeader> headers;
   EXPECT_TRUE(readHeaderTable(reader, headers).isOk());
-  Indices indices;
-  for (std::size_t k = 0; k < headers.size(); ++k) {
-    const std::size_t done = indices.size();
-    indices.resize(done + headers[k].pixelCount());
-    EXPECT_TRUE(readImage(reader, k, headers[k], indices.data() + done).isOk());
-  }
+  Indices indices(pixelsOf(headers));
+  EXPECT_TRUE(reader.readImages(0, headers.size(), indices.data()).isOk());
   return indices;
 }
 
@@ -123,9 +125,11 @@ TEST(SpriteReaderTest, DamageIsFoundBeforeAnyImageIsRead) {
 }
 
 TEST(SpriteReaderTest, ImagesWithoutPixelsMayPointAnywhere) {
-  std::string bytes = headerTable({{0xFFFFFFFF, 0, 9}, {0x80000000, 9, 0}, {26, 1, 1}});
-  bytes += '\x0B';
-  EXPECT_EQ(readAll(bytes), (Indices{0x0B}));
+  // Also between two images whose bytes follow one another.
+  std::string bytes = headerTable(
+      {{0xFFFFFFFF, 0, 9}, {0x80000000, 9, 0}, {42, 1, 1}, {0xFFFFFFF0, 0, 0}, {43, 2, 1}});
+  bytes += std::string("\x0B\x0C\x0D", 3);
+  EXPECT_EQ(readAll(bytes), (Indices{0x0B, 0x0C, 0x0D}));
 }
 
 TEST(SpriteReaderTest, ImagesAreReadFromTheirOwnOffsets) {
@@ -147,11 +151,13 @@ TEST(SpriteReaderTest, LargeImagesKeepEveryPixelInOrder) {
   EXPECT_EQ(readAll(packedSprite({{101, 83, indices}})), expected);
 }
 
-TEST(SpriteReaderTest, ReadImageFillsOnlyItsOwnPixels) {
+TEST(SpriteReaderTest, ReadImagesFillsOnlyTheirOwnPixels) {
   std::istringstream in(kTwelveBytes);
   SpriteReader reader(in);
+  std::vector<ImageHeader> headers;
+  ASSERT_TRUE(readHeaderTable(reader, headers).isOk());
   Indices indices = {7, 7, 7, 7};
-  ASSERT_TRUE(readImage(reader, 0, {10, 1, 2}, indices.data() + 1).isOk());
+  ASSERT_TRUE(reader.readImages(0, 1, indices.data() + 1).isOk());
   EXPECT_EQ(indices, (Indices{7, 0x00, 0xFF, 7}));
 }
 
@@ -169,6 +175,10 @@ TEST(SpriteReaderTest, AFileShorterThanItsSizeFailsToBeRead) {
       {9,
        "the header table: only 7 bytes of its 16 could be read; the file changed while it was "
        "read"},
+      // The two images follow one another and are read in one request; the
+      // failure names the image cut short, as reading each alone would.
+      {19, "image 0: only 1 byte of its 2 could be read; the file changed while it was read"},
+      {20, "image 1: only 0 bytes of its 2 could be read; the file changed while it was read"},
       {21, "image 1: only 1 byte of its 2 could be read; the file changed while it was read"},
   };
   for (const Case& c : cases) {
@@ -178,9 +188,7 @@ TEST(SpriteReaderTest, AFileShorterThanItsSizeFailsToBeRead) {
     std::vector<ImageHeader> headers;
     Status status = readHeaderTable(reader, headers);
     Indices indices(4);
-    for (std::size_t k = 0; status.isOk() && k < headers.size(); ++k) {
-      status = readImage(reader, k, headers[k], indices.data() + 2 * k);
-    }
+    if (status.isOk()) status = reader.readImages(0, headers.size(), indices.data());
     EXPECT_EQ(status.code(), Status::Code::IoError) << c.readable;
     EXPECT_EQ(status.detail(), c.detail);
   }

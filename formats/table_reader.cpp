@@ -64,25 +64,63 @@ void TableReader::report(DamageReporter& reporter, const Damage& damage) {
   if (!stopped_ && !reporter.onDamage(damage)) stopped_ = true;
 }
 
+Status TableReader::readImages(std::size_t first, std::size_t last, std::uint8_t* into) {
+  std::size_t k = first;
+  while (k < last) {
+    // A run: images whose bytes follow one another, those without pixels
+    // (which may point anywhere) taken along.
+    const std::size_t start = k;
+    std::uint64_t position = 0;
+    std::uint64_t bytes = 0;
+    for (; k < last; ++k) {
+      const std::uint64_t size = bytesOf(headers_[k]);
+      if (size == 0) continue;
+      if (bytes == 0) {
+        position = headers_[k].offset;
+      } else if (headers_[k].offset != position + bytes) {
+        break;
+      }
+      bytes += size;
+    }
+    const std::uint64_t got = readUpTo(position, bytes, into);
+    if (got != bytes) {
+      std::uint64_t before = 0;
+      for (std::size_t cut = start;; ++cut) {
+        const std::uint64_t size = bytesOf(headers_[cut]);
+        if (before + size > got) return shortRead(cut, got - before, size);
+        before += size;
+      }
+    }
+    into += bytes;
+  }
+  return Status::ok();
+}
+
 Status TableReader::read(std::uint64_t position, std::uint64_t count, std::uint8_t* into,
                          std::size_t part) {
-  if (count == 0) return Status::ok();  // no seek: an image without pixels may point anywhere
+  const std::uint64_t got = readUpTo(position, count, into);
+  return got == count ? Status::ok() : shortRead(part, got, count);
+}
+
+std::uint64_t TableReader::readUpTo(std::uint64_t position, std::uint64_t count,
+                                    std::uint8_t* into) {
+  if (count == 0) return 0;  // no seek: an image without pixels may point anywhere
   // A seek empties the stream's buffer, and even asking a file stream where
   // it stands costs a system call; reads that follow one another need neither.
   if (position != position_) file_.seekg(static_cast<std::streamoff>(position));
   file_.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
   const auto got = static_cast<std::uint64_t>(file_.gcount());
-  if (got != count) {
-    position_ = kUnknown;
-    const std::string subject = part == kPreamble ? layout_.preambleName
-                                : part == kTable  ? "the header table"
-                                                  : "image " + std::to_string(part);
-    return Status::ioError(subject + ": only " + byteCount(got) + " of its " +
-                           std::to_string(count) +
-                           " could be read; the file changed while it was read");
-  }
-  position_ = position + count;
-  return Status::ok();
+  position_ = got == count ? position + count : kUnknown;
+  return got;
+}
+
+Status TableReader::shortRead(std::size_t part, std::uint64_t got, std::uint64_t count) const {
+  const std::string subject = part == kPreamble ? layout_.preambleName
+                              : part == kTable  ? "the header table"
+                                                : "image " + std::to_string(part);
+  return Status::ioError(subject + ": only " + byteCount(got) + " of its " +
+                         std::to_string(count) +
+                         " could be read; the file changed while it was read");
 }
 
 }  // namespace zendrel

@@ -45,6 +45,11 @@ class TableReader {
   // its size promised: it changed while it was read.
   Status readPixels(std::size_t number, const ImageHeader& header, std::uint64_t first,
                     std::uint64_t count, std::uint8_t* into);
+  // Reads the pixel bytes of the table's images `first` up to, not
+  // including, `last` into `into`, one image after another: images that lie
+  // one after another in the file in one request. Errors as readPixels
+  // gives them for the first image that came up short.
+  Status readImages(std::size_t first, std::size_t last, std::uint8_t* into);
 
  protected:
   TableReader(std::istream& file, const TableLayout& layout) : file_(file), layout_(layout) {}
@@ -71,6 +76,12 @@ class TableReader {
   // Reads `count` bytes of `part` at `position`; IoError, naming the part,
   // on a short read.
   Status read(std::uint64_t position, std::uint64_t count, std::uint8_t* into, std::size_t part);
+  // The same, returning how many bytes could be read.
+  std::uint64_t readUpTo(std::uint64_t position, std::uint64_t count, std::uint8_t* into);
+  Status shortRead(std::size_t part, std::uint64_t got, std::uint64_t count) const;
+  std::uint64_t bytesOf(const ImageHeader& header) const {
+    return header.pixelCount() * layout_.pixelSize;
+  }
 
   static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
 
