@@ -28,7 +28,7 @@ struct Oklab {
 // four floats, the fourth 0: the vector extension of GCC and Clang works on all
 // lanes at once where the target has vectors and lane by lane where it has
 // not. Each lane takes the same float operations as its channel would alone,
-// so the indices are the same either way.
+// so the results are the same either way.
 using Light = float __attribute__((vector_size(16)));
 
 // The sRGB transfer function both ways, as tables.
