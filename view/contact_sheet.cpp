@@ -156,22 +156,42 @@ void SheetPainter::fill(std::uint64_t from, std::uint64_t to, Rgb colour) {
             row_.begin() + static_cast<std::ptrdiff_t>(to), colour);
 }
 
+// A PNG picture of the sheet's rows, written to a byte sink.
+class PngRows : public SheetRows {
+ public:
+  explicit PngRows(ByteSink& png) : writer_(png, kViewerSoftware) {}
+  Status start(std::uint32_t width, std::uint32_t height) override {
+    return writer_.start(width, height);
+  }
+  Status writeRow(const std::uint8_t* rgb) override { return writer_.writeRow(rgb); }
+  Status finish() override { return writer_.finish(); }
+
+ private:
+  PngWriter writer_;
+};
+
 }  // namespace
 
 Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
                         DisplayReading drawAs, std::uint64_t scale, ByteSink& png,
                         Progress* progress) {
+  PngRows rows(png);
+  return drawContactSheet(reader, report, layout, drawAs, scale, rows, progress);
+}
+
+Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
+                        DisplayReading drawAs, std::uint64_t scale, SheetRows& rows,
+                        Progress* progress) {
   ImageLines lines(reader, report.kind, drawAs);
   SheetPainter painter(lines, report, layout, scale);
-  PngWriter writer(png, kViewerSoftware);
-  Status status = writer.start(static_cast<std::uint32_t>(layout.width),
-                               static_cast<std::uint32_t>(layout.height));
+  Status status = rows.start(static_cast<std::uint32_t>(layout.width),
+                             static_cast<std::uint32_t>(layout.height));
   for (std::uint64_t y = 0; status.isOk() && y < layout.height; ++y) {
     status = painter.paint(y);
-    if (status.isOk()) status = writer.writeRow(painter.row());
+    if (status.isOk()) status = rows.writeRow(painter.row());
     if (progress != nullptr) progress->update(y);
   }
-  if (status.isOk()) status = writer.finish();
+  if (status.isOk()) status = rows.finish();
   return status;
 }
 

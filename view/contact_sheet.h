@@ -1,5 +1,5 @@
 // Drawing a contact sheet: every image of a file on a checkerboard, written
-// as a PNG picture one row at a time.
+// as a PNG picture (or handed to other SheetRows) one row at a time.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "view/display_reading.h"
 #include "view/file_report.h"
 #include "view/sheet_layout.h"
+#include "view/sheet_rows.h"
 
 namespace zendrel {
 
@@ -38,6 +39,12 @@ inline constexpr std::uint64_t kMarkWidth = 2;      // of the frame around a dam
 // Tells `progress`, when given, how many of the sheet's rows are done.
 Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
                         DisplayReading drawAs, std::uint64_t scale, ByteSink& png,
+                        Progress* progress = nullptr);
+
+// The same sheet, its rows handed to `rows` instead of written as a PNG: the
+// first failure of `rows`, or IoError as above.
+Status drawContactSheet(TableReader& reader, const FileReport& report, const SheetLayout& layout,
+                        DisplayReading drawAs, std::uint64_t scale, SheetRows& rows,
                         Progress* progress = nullptr);
 
 }  // namespace zendrel

@@ -104,9 +104,18 @@ ExitStatus failed(Status status, const ViewOptions& options, Console& console) {
   return ExitStatus::Failure;
 }
 
+// Where the contact sheet goes, when one is asked for: the PNG file, or the
+// rows of a page that shows it.
+struct SheetTarget {
+  OutputFile* file = nullptr;
+  SheetRows* shown = nullptr;
+
+  bool asked() const { return file != nullptr || shown != nullptr; }
+};
+
 // Draws the contact sheet into `sheet` and puts it in place.
 Status writeSheet(const ViewOptions& options, TableReader& reader, const FileReport& report,
-                  OutputFile& sheet, Console& console) {
+                  const SheetTarget& sheet, Console& console) {
   const SheetLayout layout = layOutSheet(report.images, options.scale, options.labels);
   const DisplayReading drawAs = {drawingFormat(options, report), options.swapBytes};
   if (!layout.fitsLimit()) {
@@ -115,9 +124,17 @@ Status writeSheet(const ViewOptions& options, TableReader& reader, const FileRep
         .about(options.sheet, "contact sheet", "write");
   }
   Progress progress(console.progressStream(), "drawing " + options.sheet, layout.height);
-  Status status = drawContactSheet(reader, report, layout, drawAs, options.scale, sheet, &progress);
-  const bool last = options.split.empty() && options.cHeader.empty();
-  if (status.isOk()) status = sheet.commit(last ? OutputFile::Last::Yes : OutputFile::Last::No);
+  Status status;
+  if (sheet.shown != nullptr) {
+    status =
+        drawContactSheet(reader, report, layout, drawAs, options.scale, *sheet.shown, &progress);
+  } else {
+    status =
+        drawContactSheet(reader, report, layout, drawAs, options.scale, *sheet.file, &progress);
+    const bool last = options.split.empty() && options.cHeader.empty();
+    if (status.isOk())
+      status = sheet.file->commit(last ? OutputFile::Last::Yes : OutputFile::Last::No);
+  }
   if (status.isOk()) {
     console.say("Contact sheet written: " + options.sheet + " (" + sizeOf(layout) + ", drawn as " +
                 drawAs.name() + ")");
@@ -180,12 +197,12 @@ Status split(const ViewOptions& options, TableReader& reader, const FileReport& 
 // its sheet, writes it as C and splits it; `inspected` is how reading its
 // table went.
 ExitStatus show(const ViewOptions& options, const Status& inspected, std::istream& file,
-                TableReader& reader, const FileReport& report, OutputFile* sheet,
+                TableReader& reader, const FileReport& report, const SheetTarget& sheet,
                 FileSystem& fileSystem, Console& console) {
   if (!inspected.isOk()) return failed(inspected, options, console);
   if (!printTable(report, options.file, console)) return ExitStatus::Failure;
   Status status;
-  if (sheet != nullptr) status = writeSheet(options, reader, report, *sheet, console);
+  if (sheet.asked()) status = writeSheet(options, reader, report, sheet, console);
   if (status.isOk() && !options.cHeader.empty()) {
     status = writeHeader(options, file, report, fileSystem, console);
   }
@@ -225,7 +242,8 @@ std::optional<std::string> sheetNameError(const ViewOptions& options, FileSystem
          " (the sheet is always a PNG picture; name it .png)";
 }
 
-ExitStatus view(const ViewOptions& options, FileSystem& fileSystem, Console& console) {
+ExitStatus view(const ViewOptions& options, FileSystem& fileSystem, Console& console,
+                SheetRows* shownSheet) {
   if (const std::optional<std::string> error = sheetNameError(options, fileSystem)) {
     return usageError(console, *error, kSynopses, "zendrel-view");
   }
@@ -234,12 +252,16 @@ ExitStatus view(const ViewOptions& options, FileSystem& fileSystem, Console& con
     return failed(opened.about(options.file, fileName(options.kind), "open"), options, console);
   }
   const bool drawing = !options.sheet.empty();
-  OutputFile sheet(fileSystem);
-  if (drawing) {
-    if (Status created = sheet.create(options.sheet, viewerPictureKind(), "contact sheet");
+  OutputFile sheetFile(fileSystem);
+  SheetTarget sheet;
+  if (drawing && shownSheet != nullptr) {
+    sheet.shown = shownSheet;
+  } else if (drawing) {
+    if (Status created = sheetFile.create(options.sheet, viewerPictureKind(), "contact sheet");
         !created.isOk()) {
       return failed(created, options, console);
     }
+    sheet.file = &sheetFile;
   }
   std::unique_ptr<TableReader> reader;
   FileReport report;
@@ -250,14 +272,13 @@ ExitStatus view(const ViewOptions& options, FileSystem& fileSystem, Console& con
                       "Contact sheet would be replaced by a file of the split: " + options.sheet,
                       kSynopses, "zendrel-view");
   }
-  return show(options, inspected, file, *reader, report, drawing ? &sheet : nullptr, fileSystem,
-              console);
+  return show(options, inspected, file, *reader, report, sheet, fileSystem, console);
 }
 
 }  // namespace
 
 ExitStatus runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   FileSystem& fileSystem, bool errIsTerminal) {
+                   FileSystem& fileSystem, bool errIsTerminal, SheetRows* shownSheet) {
   Console console(out, err, errIsTerminal);
   ViewOptions options;
   std::string error;
@@ -276,7 +297,7 @@ ExitStatus runView(const std::vector<std::string>& args, std::ostream& out, std:
     if (!written.empty()) console.keepOutputFor(written, fileSystem);
   }
   if (!options.palette.empty()) return writePalette(options.palette, fileSystem, console);
-  return view(options, fileSystem, console);
+  return view(options, fileSystem, console, shownSheet);
 }
 
 }  // namespace zendrel

@@ -8,6 +8,7 @@
 
 #include "base/exit_status.h"
 #include "io/file_system.h"
+#include "view/sheet_rows.h"
 
 namespace zendrel {
 
@@ -17,7 +18,11 @@ namespace zendrel {
 // file is sound and every file asked for was written; Failure when the file
 // is damaged or could not be read, or a file was not written; Usage for a
 // wrong command line. Each file appears only when it was written whole.
+// Given `shownSheet`, the contact sheet the command line names is drawn into
+// it instead of written as a PNG file (for a page that shows it); all else,
+// the messages too, is as without.
 ExitStatus runView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   FileSystem& fileSystem = FileSystem::machine(), bool errIsTerminal = false);
+                   FileSystem& fileSystem = FileSystem::machine(), bool errIsTerminal = false,
+                   SheetRows* shownSheet = nullptr);
 
 }  // namespace zendrel

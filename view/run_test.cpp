@@ -95,6 +95,52 @@ TEST(ViewRunTest, SheetOfASpriteFile) {
   EXPECT_EQ(sheet.at(14, 7), (Rgb{24, 36, 49}));  // palette index 14
 }
 
+// A sheet drawn for showing goes to the rows given, row by row, with the
+// same lines printed, and no file is written.
+TEST(ViewRunTest, SheetShownInsteadOfWritten) {
+  struct Rows : SheetRows {
+    std::uint32_t width = 0;
+    std::vector<std::string> rows;
+    bool finished = false;
+    Status start(std::uint32_t w, std::uint32_t /*height*/) override {
+      width = w;
+      return Status::ok();
+    }
+    Status writeRow(const std::uint8_t* rgb) override {
+      rows.emplace_back(reinterpret_cast<const char*>(rgb), std::size_t{width} * 3);
+      return Status::ok();
+    }
+    Status finish() override {
+      finished = true;
+      return Status::ok();
+    }
+  };
+  TempDir dir;
+  writeFile(dir / "in.s16", testing::twoImageFile565());
+  const std::vector<std::string> args = {dir / "in.s16", dir / "out.png", "--swap-bytes"};
+  const Outcome written = run(args);
+  Rows shown;
+  const Outcome got = testing::captured([&](std::ostream& out, std::ostream& err) {
+    return runView(args, out, err, FileSystem::machine(), false, &shown);
+  });
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, written.out);
+  EXPECT_EQ(got.err, "");
+  ASSERT_TRUE(shown.finished);
+  const testing::Picture sheet = readPng(dir / "out.png");
+  ASSERT_EQ(shown.width, sheet.width);
+  ASSERT_EQ(shown.rows.size(), sheet.height);
+  std::string shownPixels;
+  for (const std::string& row : shown.rows) shownPixels += row;
+  EXPECT_EQ(shownPixels, std::string(reinterpret_cast<const char*>(sheet.pixels.data()),
+                                     sheet.pixels.size() * 3));
+  std::filesystem::remove(dir / "out.png");
+  testing::captured([&](std::ostream& out, std::ostream& err) {
+    return runView(args, out, err, FileSystem::machine(), false, &shown);
+  });
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+
 TEST(ViewRunTest, ScaleFromTheCommandLine) {
   TempDir dir;
   writeFile(dir / "in.spr", testing::twoImageSprite());
