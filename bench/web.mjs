@@ -58,7 +58,7 @@ const times = async (work) => {
 };
 console.log(`first sheet of ${basename(sprite)}: ${await times(firstSheet)} s`);
 const view = () => inWorker('zendrel-view', [basename(sprite), 'sheet.png'], sprite, ['sheet.png']);
-console.log(`zendrel-view of ${basename(sprite)} in the worker: ${await times(view)} s`);
+console.log(`zendrel-view writing the sheet of ${basename(sprite)} in the worker: ${await times(view)} s`);
 for (const dither of ['none', 'floyd-steinberg']) {
   const pack = () => inWorker('zendrel-pack', ['-q', '-o', 'out.spr', '--dither', dither, basename(picture)], picture, ['out.spr']);
   console.log(`pack ${basename(picture)} --dither ${dither}: ${await times(pack)} s`);

@@ -22,10 +22,12 @@ class Programs {
   }
 
   // Runs `program` with `args` over `files` ({name: Uint8Array}) and
-  // resolves to {status, out, err, files} with the `outputs` it wrote;
-  // `onProgress` gets each progress line.
-  run(program, args, files, outputs, onProgress = () => {}) {
-    const job = { id: this.nextId++, program, args, files, outputs, onProgress };
+  // resolves to {status, out, err, files, sheetDrawn, sheet} with the
+  // `outputs` it wrote; `onProgress` gets each progress line. With
+  // `showSheet`, zendrel-view draws the sheet its arguments name for showing
+  // instead of writing it (see worker.js).
+  run(program, args, files, outputs, { onProgress = () => {}, showSheet = false } = {}) {
+    const job = { id: this.nextId++, program, args, files, outputs, onProgress, showSheet };
     job.done = new Promise((resolve, reject) => Object.assign(job, { resolve, reject }));
     this.queue.push(job);
     this.pump();
@@ -35,8 +37,8 @@ class Programs {
   pump() {
     if (this.running !== null || this.queue.length === 0) return;
     this.running = this.queue.shift();
-    const { id, program, args, files, outputs } = this.running;
-    this.worker.postMessage({ id, program, args, files, outputs });
+    const { id, program, args, files, outputs, showSheet } = this.running;
+    this.worker.postMessage({ id, program, args, files, outputs, showSheet });
   }
 
   message(data) {
@@ -96,17 +98,35 @@ function download(name, bytes, type = 'application/octet-stream') {
   status.textContent = `Saved ${name}.`;
 }
 
-// Draws the PNG `bytes` on `canvas` with its stored values, untouched by any
-// colour management.
-async function drawPng(canvas, bytes) {
-  const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
-    colorSpaceConversion: 'none',
-    premultiplyAlpha: 'none',
-  });
+// Shows the sheet the worker drew (an ImageBitmap of its pixels as they
+// are, untouched by any colour management) on `canvas`, without a copy.
+function drawSheet(canvas, bitmap) {
   canvas.width = bitmap.width;
   canvas.height = bitmap.height;
-  canvas.getContext('2d').drawImage(bitmap, 0, 0);
-  bitmap.close();
+  canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
+}
+
+// Lines of a table in one block; a longer table is shown in such blocks.
+const tableBlockLines = 200;
+
+// Puts a program's table in `pre`. A long one goes in blocks of lines that
+// the browser lays out only as they scroll into view (content-visibility in
+// style.css): all of it stays in the page, to read, find and copy, but the
+// first lines show at once.
+function showTable(pre, text) {
+  const lines = text.split(/(?<=\n)/);
+  if (lines.length <= tableBlockLines) {
+    pre.textContent = text;
+    return;
+  }
+  const blocks = [];
+  for (let i = 0; i < lines.length; i += tableBlockLines) {
+    const block = document.createElement('span');
+    block.className = 'lines';
+    block.textContent = lines.slice(i, i + tableBlockLines).join('');
+    blocks.push(block);
+  }
+  pre.replaceChildren(...blocks);
 }
 
 // What a card shares: its element, its work with a progress bar and a
@@ -142,22 +162,24 @@ class Card {
   }
 
   // Runs a program for this card, showing its progress, and resolves to its
-  // result (status, lines, files), or to null when it was cancelled or the
-  // worker failed. Its error lines go on the card, in the program's words.
-  async run(program, args, files, outputs) {
+  // result (status, lines, files, the sheet shown with `showSheet`), or to
+  // null when it was cancelled or the worker failed. Its error lines go on
+  // the card, in the program's words.
+  async run(program, args, files, outputs, showSheet = false) {
     const progress = this.work.querySelector('progress');
     const what = this.work.querySelector('.what');
     progress.removeAttribute('value');
     what.textContent = 'Working…';
     this.work.hidden = false;
     this.element.setAttribute('aria-busy', 'true');
-    this.job = programs.run(program, args, files, outputs, (line) => {
+    const onProgress = (line) => {
       const percent = /(\d+)%$/.exec(line);
       if (percent) {
         progress.value = Number(percent[1]);
         what.textContent = `Working: ${percent[1]}%`;
       }
-    });
+    };
+    this.job = programs.run(program, args, files, outputs, { onProgress, showSheet });
     const job = this.job;
     try {
       const result = await job.done;
@@ -190,21 +212,27 @@ class ViewCard extends Card {
     this.bytes = bytes;
     // A name that does not tell the kind gets a choice of it (--kind).
     this.element.querySelector('.kind').hidden = ['spr', 's16'].includes(extension(file.name));
-    this.control('kind').addEventListener('change', () => this.showConvert());
-    this.showConvert();
-    for (const name of ['scale', 'labels', 'as', 'kind']) this.control(name).addEventListener('change', () => this.show());
+    this.control('kind').addEventListener('change', () => this.showKindsWork());
+    this.showKindsWork();
+    for (const name of ['scale', 'labels', 'as', 'swap-bytes', 'kind']) {
+      this.control(name).addEventListener('change', () => this.show());
+    }
     this.element.querySelector('.download-s16').addEventListener('click', () => this.convert());
+    this.element.querySelector('.download-h').addEventListener('click', () => this.saveHeader());
     this.element.querySelector('.download-split').addEventListener('click', () => this.split());
-    this.element.querySelector('.download-sheet').addEventListener('click', () => {
-      if (this.sheet) download(`${baseName(this.name)}-sheet.png`, this.sheet, 'image/png');
-    });
+    this.element.querySelector('.download-sheet').addEventListener('click', () => this.saveSheet());
     this.show();
   }
 
-  // Conversion is for sprite files.
-  showConvert() {
-    const kind = this.control('kind').value || extension(this.name);
-    this.element.querySelector('.convert').hidden = kind !== 'spr';
+  // Conversion is for sprite files; swapped bytes and C headers for image files.
+  showKindsWork() {
+    this.element.querySelector('.convert').hidden = this.kind() !== 'spr';
+    for (const element of this.element.querySelectorAll('.for-image')) element.hidden = this.kind() !== 's16';
+  }
+
+  // What the file is read as: 'spr', 's16', or anything else for the viewer to judge.
+  kind() {
+    return this.control('kind').value || extension(this.name);
   }
 
   // The viewer's arguments that name the file, with its kind when chosen.
@@ -218,16 +246,41 @@ class ViewCard extends Card {
       const args = [...this.input(), 'sheet.png', '--scale', this.control('scale').value];
       if (this.control('labels').checked) args.push('--labels');
       if (this.control('as').value) args.push('--as', this.control('as').value);
+      if (this.kind() === 's16' && this.control('swap-bytes').checked) args.push('--swap-bytes');
       this.error.textContent = '';
-      const result = await this.run('zendrel-view', args, { [this.name]: this.bytes }, ['sheet.png']);
+      const result = await this.run('zendrel-view', args, { [this.name]: this.bytes }, [], true);
       if (result === null) return;
-      this.element.querySelector('.table').textContent = result.out;
+      showTable(this.element.querySelector('.table'), result.out);
       const canvas = this.element.querySelector('.sheet-canvas');
       canvas.setAttribute('aria-label', `Contact sheet of ${this.name}`);
-      this.sheet = result.files['sheet.png'];
-      if (this.sheet) await drawPng(canvas, this.sheet);
-      canvas.hidden = !this.sheet;
-      this.element.querySelector('.download-sheet').disabled = !this.sheet;
+      // The PNG is made when it is asked for, with the same arguments.
+      this.sheetArgs = result.sheetDrawn ? args : null;
+      if (result.sheet) drawSheet(canvas, result.sheet);
+      canvas.hidden = !result.sheet;
+      this.element.querySelector('.download-sheet').disabled = !result.sheetDrawn;
+    });
+  }
+
+  saveSheet() {
+    const args = this.sheetArgs;
+    if (!args) return null;
+    return this.task(async () => {
+      const result = await this.run('zendrel-view', args, { [this.name]: this.bytes }, ['sheet.png']);
+      if (result && result.files['sheet.png']) {
+        download(`${baseName(this.name)}-sheet.png`, result.files['sheet.png'], 'image/png');
+      }
+    });
+  }
+
+  saveHeader() {
+    return this.task(async () => {
+      const header = `${baseName(this.name)}.h`;
+      const args = [...this.input(), '--c-header', header];
+      const name = this.control('c-name').value.trim();
+      if (name) args.push('--name', name);
+      this.error.textContent = '';
+      const result = await this.run('zendrel-view', args, { [this.name]: this.bytes }, [header]);
+      if (result && result.files[header]) download(header, result.files[header], 'text/x-c');
     });
   }
 
@@ -290,15 +343,13 @@ class PackCard extends Card {
       if (this.job) programs.cancel(this.job);
       const result = await this.run('zendrel-pack', args, this.files, [`${base}.spr`, `${base}.s16`]);
       if (result === null) return;
-      this.element.querySelector('.table').textContent = result.out;
+      showTable(this.element.querySelector('.table'), result.out);
       if (result.status !== 0) return;
       this.packed = result.files;
       this.offerDownloads(true);
-      const sheet = await this.run('zendrel-view', [`${base}.spr`, 'sheet.png'], { [`${base}.spr`]: result.files[`${base}.spr`] },
-        ['sheet.png']);
-      if (sheet && sheet.files['sheet.png']) {
-        await drawPng(this.element.querySelector('.sheet-canvas'), sheet.files['sheet.png']);
-      }
+      const shown = await this.run('zendrel-view', [`${base}.spr`, 'sheet.png'], { [`${base}.spr`]: result.files[`${base}.spr`] },
+        [], true);
+      if (shown && shown.sheet) drawSheet(this.element.querySelector('.sheet-canvas'), shown.sheet);
     });
   }
 

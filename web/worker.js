@@ -1,13 +1,34 @@
 // The page's worker: runs the programs, compiled to WebAssembly, over a
 // memory file system of the files the page sends, and sends back what they
-// printed, the files they wrote and their progress. One job at a time; the
-// page ends the worker to cancel a job.
+// printed, the files they wrote, the contact sheet drawn for showing and their
+// progress. One job at a time; the page ends the worker to cancel a job.
 import createZendrel from './zendrel.js';
 
 let current = null;  // the job running, to which progress belongs
+// The contact sheet being drawn for showing, on a canvas of the worker's own:
+// {canvas, context, whole}; its context is null when the browser cannot make
+// a canvas that large.
+let shown = null;
 const module = createZendrel({
   onProgress: (line) => {
     if (current !== null) postMessage({ id: current, progress: line });
+  },
+  onSheetStart: (width, height) => {
+    shown = { width, canvas: null, context: null, whole: false };
+    try {
+      shown.canvas = new OffscreenCanvas(width, height);
+      shown.context = shown.canvas.getContext('2d');
+    } catch {
+      // Too large to show; the sheet is still drawn, for its download.
+    }
+  },
+  onSheetRows: (top, rows, rgba) => {
+    if (!shown.context) return;
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    shown.context.putImageData(new ImageData(pixels, shown.width, rows), 0, top);
+  },
+  onSheetEnd: () => {
+    shown.whole = true;
   },
 });
 
@@ -46,8 +67,12 @@ function cString(m, text) {
 }
 
 // Runs `program` with `args` in a folder of its own holding `files`
-// ({name: bytes}), and returns its status, lines and the `outputs` it wrote.
-function run(m, { program, args, files, outputs }) {
+// ({name: bytes}), and returns its status, lines and the `outputs` it wrote;
+// with `showSheet`, zendrel-view draws the sheet its arguments name for
+// showing instead of writing it: `sheetDrawn` tells whether it drew it
+// whole, and `sheet` is then its ImageBitmap, or null when the browser
+// cannot hold a canvas that large.
+function run(m, { program, args, files, outputs, showSheet = false }) {
   const { FS } = m;
   const folder = `/job${current}`;
   FS.mkdir(folder);
@@ -59,7 +84,8 @@ function run(m, { program, args, files, outputs }) {
     const argv = m._malloc(4 * Math.max(pointers.length, 1));
     pointers.forEach((pointer, i) => m.HEAPU32.set([pointer], argv / 4 + i));
     const name = cString(m, program);
-    const status = m._zendrel_run(name, pointers.length, argv);
+    shown = null;
+    const status = m._zendrel_run(name, pointers.length, argv, showSheet ? 1 : 0);
     [...pointers, argv, name].forEach((pointer) => m._free(pointer));
     const written = {};
     for (const path of outputs) readOutputs(FS, folder, path, written);
@@ -68,8 +94,11 @@ function run(m, { program, args, files, outputs }) {
       out: m.UTF8ToString(m._zendrel_out()),
       err: m.UTF8ToString(m._zendrel_err()),
       files: written,
+      sheetDrawn: Boolean(shown && shown.whole),
+      sheet: shown && shown.whole && shown.context ? shown.canvas.transferToImageBitmap() : null,
     };
   } finally {
+    shown = null;
     FS.chdir('/');
     removeTree(FS, folder);
   }
@@ -81,6 +110,7 @@ onmessage = async ({ data }) => {
   try {
     const result = run(m, data);
     const buffers = Object.values(result.files).map((bytes) => bytes.buffer);
+    if (result.sheet) buffers.push(result.sheet);
     postMessage({ id: data.id, result }, buffers);
   } catch (error) {
     postMessage({ id: data.id, error: String(error) });

@@ -74,6 +74,8 @@ native('zendrel-pack', ['-q', '-o', 'zero-pixels.spr', '@empty.txt']);
 fixture('cut.spr', readFileSync(join(source, 'examples/demo.spr')).subarray(0, 100));
 fixture('unknown.bin', readFileSync(join(source, 'examples/demo.spr')));
 fixture('sprite.bin', readFileSync(join(source, 'examples/demo.spr')));
+fixture('swapped.s16', readFileSync(join(work, 'demo555.s16')));
+fixture('image.bin', readFileSync(join(work, 'demo565.s16')));
 fixture('cut.s16', readFileSync(join(work, 'demo565.s16')).subarray(0, 300));
 fixture('broken.png', readFileSync(join(source, 'examples/gradient.png')).subarray(0, 200));
 fixture('picture.s16', readFileSync(join(source, 'examples/gradient.png')));
@@ -111,7 +113,8 @@ async function downloaded(name, button) {
 const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
 const errorText = (name) => card(name).locator('.error').textContent();
 
-// The canvas of a card against a PNG file, both as the browser decodes them.
+// The canvas of a card against a PNG file, both as the browser decodes them
+// (the canvas read through a 2D canvas, whatever its own context).
 async function canvasMatches(name, pngFile) {
   const base64 = readFileSync(join(work, pngFile)).toString('base64');
   return card(name).locator('canvas').evaluate(async (canvas, data) => {
@@ -120,7 +123,9 @@ async function canvasMatches(name, pngFile) {
     const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
     expected.drawImage(bitmap, 0, 0);
     if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) return false;
-    const a = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const drawn = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+    drawn.drawImage(canvas, 0, 0);
+    const a = drawn.getImageData(0, 0, canvas.width, canvas.height).data;
     const b = expected.getImageData(0, 0, bitmap.width, bitmap.height).data;
     return a.every((v, i) => v === b[i]);
   }, base64);
@@ -139,6 +144,8 @@ const views = [
   { file: 'picture.s16', options: [] },
   { file: 'unknown.bin', options: [] },
   { file: 'sprite.bin', options: ['--kind', 'spr'] },
+  { file: 'swapped.s16', options: ['--swap-bytes', '--scale', '2'] },
+  { file: 'image.bin', options: ['--kind', 's16', '--swap-bytes', '--labels'] },
 ];
 await open(...views.map((v) => v.file));
 for (const { file, options } of views) {
@@ -151,6 +158,7 @@ for (const { file, options } of views) {
   if (scale >= 0) await c.locator('[name=scale]').selectOption(options[scale + 1]);
   const kind = options.indexOf('--kind');
   if (kind >= 0) await c.locator('[name=kind]').selectOption(options[kind + 1]);
+  if (options.includes('--swap-bytes')) await c.locator('[name=swap-bytes]').check();
   await ready(file);
   const sheet = `${file}-sheet.png`;
   rmSync(join(work, 'sheet.png'), { force: true });
@@ -171,6 +179,38 @@ for (const { file, options } of views) {
     check(await canvasMatches(file, sheet), `${what}: the canvas's pixels`);
   }
 }
+
+// Swapped bytes and C headers are offered for image files only.
+for (const [file, offered] of [['demo.spr', false], ['sprite.bin', false], ['demo565.s16', true], ['image.bin', true]]) {
+  const shown = await card(file).locator('[name=swap-bytes]').isVisible() && await card(file).locator('.download-h').isVisible();
+  check(shown === offered, `${file}: swapped bytes and a C header ${offered ? '' : 'not '}offered`);
+}
+
+// C headers: the array named from the file, or by --name, or a name refused
+// in zendrel-view's words.
+const headers = [
+  { file: 'demo565.s16', name: '' },
+  { file: 'demo555.s16', name: 'pets_555' },
+  { file: 'image.bin', name: '' },
+];
+for (const { file, name } of headers) {
+  await card(file).locator('[name=c-name]').fill(name);
+  const got = await downloaded(file, '.download-h');
+  const header = `${file.replace(/\.[^.]*$/, '')}.h`;
+  rmSync(join(work, header), { force: true });
+  const kind = file.endsWith('.bin') ? ['--kind', 's16'] : [];
+  native('zendrel-view', [file, ...kind, '--c-header', header, ...(name ? ['--name', name] : [])]);
+  check(got.name === header && same(got.bytes, readFileSync(join(work, header))), `${file} --name '${name}': the C header's bytes`);
+}
+await card('demo565.s16').locator('[name=c-name]').fill('9lives');
+await card('demo565.s16').locator('.download-h').click();
+await ready('demo565.s16');
+check((await errorText('demo565.s16')) === native('zendrel-view', ['demo565.s16', '--c-header', 'x.h', '--name', '9lives']).err.split('\n')[0],
+  'a C name refused in zendrel-view\'s words');
+await card('cut.s16').locator('.download-h').click();
+await ready('cut.s16');
+check((await errorText('cut.s16')) === native('zendrel-view', ['cut.s16', '--c-header', 'cut.h']).err.trim(),
+  'a damaged image file\'s C header refused in zendrel-view\'s words');
 
 // Converting and splitting.
 for (const format of ['565', '555']) {
