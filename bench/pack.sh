@@ -5,10 +5,12 @@
 # thousand colours and noisy ones of 1.7 million colours, with
 # no dither and with Floyd-Steinberg; a 4096 x 4096 photo-like picture in the
 # three modes; one sheet cut into 65535 tiles of 16 x 16; 2000 separate
-# 64 x 64 pictures. zendrel-pack is timed as a process (its start costs about
-# a millisecond), median of RUNS runs. Pillow (Debian's python3-pil, installed
-# here when missing) is timed inside one running interpreter, best of RUNS
-# runs of open, convert and quantize to the same palette (its own
+# 64 x 64 pictures. zendrel-pack and the decoding are timed as processes
+# (their start costs about a millisecond), best of RUNS runs. Pillow (Debian's
+# python3-pil, installed here when missing) is timed inside one running
+# interpreter, best of RUNS runs of open, convert and quantize to the same
+# palette: the same statistic on both sides, and the one least moved by other
+# work on the machine (its own
 # Floyd-Steinberg against Floyd-Steinberg, its plain mapping against no
 # dither and against ordered, which it has not for a given palette); the
 # interpreter's start with `import PIL` is timed apart and not counted.
@@ -51,8 +53,8 @@ workload() {
   local ours decoding pillow target=3 pillow_dither=floyd-steinberg
   if [ "$dither" = none ]; then target=1.5; fi
   if [ "$dither" != floyd-steinberg ]; then pillow_dither=none; fi
-  decoding=$(timed "$work/out.spr" "$decode" "${@: -1}")
-  ours=$(timed "$work/out.spr" "$pack" -q -o "$work/out.spr" --dither "$dither" "$@")
+  decoding=$(STATISTIC=least timed "$work/out.spr" "$decode" "${@: -1}")
+  ours=$(STATISTIC=least timed "$work/out.spr" "$pack" -q -o "$work/out.spr" --dither "$dither" "$@")
   pillow=$(/usr/bin/python3 "$here/pillow_quantize.py" "$work/palette.act" "$pillow_dither" \
     "$runs" "${@: -1}")
   awk -v n="$name" -v o="$ours" -v d="$decoding" -v p="$pillow" -v t="$target" '
@@ -67,7 +69,7 @@ workload() {
     }' || failed=1
 }
 
-echo "zendrel-pack: median of $runs runs; Pillow: best of $runs runs; work files in $work"
+echo "zendrel-pack, decoding and Pillow: best of $runs runs each; work files in $work"
 start=$(timed "$work/out.spr" /usr/bin/python3 -c "import PIL.Image")
 echo "Pillow's start, not counted above: $start s (python3 and import PIL, median of $runs)"
 "$make_pictures" "$work"

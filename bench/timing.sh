@@ -44,8 +44,13 @@ peak_kib() {
   cat "$work/rss"
 }
 
+# The least of the numbers on standard input.
+least() {
+  sort -n | head -n 1
+}
+
 # timed <file> <command>...: the median time of `runs` runs of the command,
-# each after removing the file it writes.
+# each after removing the file it writes; with STATISTIC=least, the least.
 timed() {
   local file=$1 i times=()
   shift
@@ -53,5 +58,5 @@ timed() {
     rm -f "$file"
     times+=("$(seconds "$@")")
   done
-  printf '%s\n' "${times[@]}" | median
+  printf '%s\n' "${times[@]}" | "${STATISTIC:-median}"
 }
