@@ -187,8 +187,10 @@ TEST(SpriteReaderTest, AFileShorterThanItsSizeFailsToBeRead) {
     SpriteReader reader(in);
     std::vector<ImageHeader> headers;
     Status status = readHeaderTable(reader, headers);
-    Indices indices(4);
-    if (status.isOk()) status = reader.readImages(0, headers.size(), indices.data());
+    if (status.isOk()) {
+      Indices indices(4);
+      status = reader.readImages(0, headers.size(), indices.data());
+    }
     EXPECT_EQ(status.code(), Status::Code::IoError) << c.readable;
     EXPECT_EQ(status.detail(), c.detail);
   }
