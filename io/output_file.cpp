@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -150,7 +151,13 @@ Status OutputFile::openInPlace(const std::string& path) {
 }
 
 Status OutputFile::openTemporary(const std::string& target) {
-  std::string temporary = directoryOf(target) + "/.zendrel-XXXXXX";
+  // Each temporary file's name has a number of its own before the random
+  // part: where the clock that the random part comes from is coarse (in the
+  // browser, a millisecond), two files made within one tick would otherwise
+  // draw the same names until mkostemp gives up.
+  static std::atomic<unsigned> made{0};
+  std::string temporary =
+      directoryOf(target) + "/.zendrel-" + std::to_string(made.fetch_add(1)) + "-XXXXXX";
   const InterruptsHeld held;  // never a temporary file the handlers do not know of
   const int fd = fs_.mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return failure(errno);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -501,6 +502,28 @@ TEST(OutputFileTest, TwoFilesAppearTogetherOrNeither) {
     }
     EXPECT_NE(status.line().find(line), std::string::npos) << status.line();
   }
+}
+
+// mkostemp as it behaves where its clock is coarse (in the browser): within
+// one tick every call draws the same random part, and gives up when that name
+// is taken.
+class CoarseClockFileSystem : public FileSystem {
+ public:
+  int mkostemp(char* pathTemplate, int flags) override {
+    std::string path(pathTemplate);
+    path.replace(path.size() - 6, 6, "AAAAAA");
+    const int fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) std::memcpy(pathTemplate, path.data(), path.size());
+    return fd;
+  }
+};
+
+TEST(OutputFileTest, TwoFilesInOneFolderGetTemporaryNamesOfTheirOwn) {
+  TempDir dir;
+  CoarseClockFileSystem coarse;
+  const Status status = writeTogether(dir, coarse);
+  EXPECT_TRUE(status.isOk()) << status.line();
+  EXPECT_EQ(dir.entries(), (Entries{"a", "b"}));
 }
 
 // Once some of a run's files are in place, a request to stop ends it with
