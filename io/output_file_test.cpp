@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -513,7 +513,7 @@ class CoarseClockFileSystem : public FileSystem {
     std::string path(pathTemplate);
     path.replace(path.size() - 6, 6, "AAAAAA");
     const int fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) std::memcpy(pathTemplate, path.data(), path.size());
+    if (fd >= 0) std::copy(path.begin(), path.end(), pathTemplate);
     return fd;
   }
 };
