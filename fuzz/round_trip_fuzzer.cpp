@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "formats/image_reader.h"
 #include "formats/sprite_reader.h"
 #include "fuzz/checks.h"
 #include "pack/run.h"
@@ -73,6 +74,15 @@ bool small(const std::string& bytes) {
   return pixels <= kMaxPixels;
 }
 
+// Bytes that make a sound image file as well, and a sprite file without
+// pixels (six zero bytes: no images either way), which zendrel refuses as an
+// image file already, as its manual says.
+bool takenForAnImageFile(const std::string& bytes) {
+  std::istringstream asImage(bytes);
+  std::istringstream asSprite(bytes);
+  return zendrel::isImageFile(asImage) && !zendrel::isSpriteFileWithPixels(asSprite);
+}
+
 template <typename Run>
 void runQuietly(Run run, const std::vector<std::string>& args) {
   std::ostringstream out;
@@ -84,7 +94,7 @@ void runQuietly(Run run, const std::vector<std::string>& args) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string sprite(reinterpret_cast<const char*>(data), size);
-  if (!small(sprite)) return 0;
+  if (!small(sprite) || takenForAnImageFile(sprite)) return 0;
   const std::string& dir = folder();
   std::filesystem::remove_all(dir + "/d");
   std::filesystem::remove(dir + "/t.spr");
