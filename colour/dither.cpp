@@ -192,7 +192,6 @@ class OrderedRows {
   Distances distances_;
 };
 
-
 // Floyd-Steinberg error diffusion in linear light. The error is diffused in
 // linear light because neighbouring pixels blend on the screen and in the eye
 // as light: a mix whose average light equals the colour's looks like the

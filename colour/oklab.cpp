@@ -15,8 +15,10 @@ double decode(double encoded) {
   return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
 }
 
-// One Newton step towards r = y^(-1/3): r (4 - y r³) / 3, with no division.
-inline float inverseCubeRootStep(float r, float y) {
+// One Newton step towards r = y^(-1/3): r (4 - y r³) / 3, with no division;
+// for a float, or for each lane of a Light.
+template <typename Value>
+Value inverseCubeRootStep(Value r, Value y) {
   return r * (4.0f / 3.0f) - (y * (1.0f / 3.0f)) * ((r * r) * (r * r));
 }
 
@@ -85,20 +87,19 @@ void convertChunk(const std::uint8_t* rgba, std::size_t count, Oklab* out) {
   for (std::size_t i = 0; i < count; ++i) out[i] = {linear[0][i], linear[1][i], linear[2][i]};
 }
 
-// cubeRoot on the lanes of `y` at once: the same float operations lane by
+// cubeRoot on the lanes of `y` at once: the same guess and steps lane by
 // lane.
 Light cubeRoot(const Light& y) {
   using Bits = std::int32_t __attribute__((vector_size(16)));
   const Light raised = y + 1e-20f;
   const Bits guessBits =
-      0x54A2FA8C - __builtin_convertvector(
-                       __builtin_convertvector(__builtin_bit_cast(Bits, raised), Light) *
-                           (1.0f / 3.0f),
-                       Bits);
+      0x54A2FA8C -
+      __builtin_convertvector(
+          __builtin_convertvector(__builtin_bit_cast(Bits, raised), Light) * (1.0f / 3.0f), Bits);
   Light r = __builtin_bit_cast(Light, guessBits);
-  for (int step = 0; step < 3; ++step) {
-    r = r * (4.0f / 3.0f) - (raised * (1.0f / 3.0f)) * ((r * r) * (r * r));
-  }
+  r = inverseCubeRootStep(r, raised);
+  r = inverseCubeRootStep(r, raised);
+  r = inverseCubeRootStep(r, raised);
   return y * r * r;
 }
 
@@ -134,16 +135,14 @@ SrgbLevels::SrgbLevels() {
 // A matrix times a vector is the sum of its columns, each times one of the
 // vector's values, left to right: in each lane the same operations as times().
 Oklab toOklab(Rgb colour) {
-  static const std::array<Light, 3> cones = {columnOf(kConesFromLinear, 0),
-                                             columnOf(kConesFromLinear, 1),
-                                             columnOf(kConesFromLinear, 2)};
-  static const std::array<Light, 3> lab = {columnOf(kOklabFromRoots, 0),
-                                           columnOf(kOklabFromRoots, 1),
-                                           columnOf(kOklabFromRoots, 2)};
+  static const std::array<Light, 3> cones = {
+      columnOf(kConesFromLinear, 0), columnOf(kConesFromLinear, 1), columnOf(kConesFromLinear, 2)};
+  static const std::array<Light, 3> lab = {
+      columnOf(kOklabFromRoots, 0), columnOf(kOklabFromRoots, 1), columnOf(kOklabFromRoots, 2)};
   const SrgbLevels& levels = SrgbLevels::get();
-  const Light roots = cubeRoot(cones[0] * levels.linear(colour.red) +
-                               cones[1] * levels.linear(colour.green) +
-                               cones[2] * levels.linear(colour.blue));
+  const Light roots =
+      cubeRoot(cones[0] * levels.linear(colour.red) + cones[1] * levels.linear(colour.green) +
+               cones[2] * levels.linear(colour.blue));
   const Light result = lab[0] * roots[0] + lab[1] * roots[1] + lab[2] * roots[2];
   return {result[0], result[1], result[2]};
 }

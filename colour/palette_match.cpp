@@ -224,8 +224,9 @@ PaletteMatcher::PaletteMatcher()
     levelsUsed_[colour.blue] |= 4;
     if (exactIndex(colours_[index])) continue;
     for (std::size_t channel = 0; channel < 3; ++channel) {
-      distinctLab_[channel][distinct_.size()] =
-          channel == 0 ? oklab_[index].lightness : channel == 1 ? oklab_[index].a : oklab_[index].b;
+      distinctLab_[channel][distinct_.size()] = channel == 0   ? oklab_[index].lightness
+                                                : channel == 1 ? oklab_[index].a
+                                                               : oklab_[index].b;
     }
     distinct_.push_back(static_cast<std::uint8_t>(index));
     std::uint32_t slot = slotOf(packed(colours_[index]));

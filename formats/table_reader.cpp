@@ -55,7 +55,7 @@ Status TableReader::readEntries(DamageReporter& reporter) {
 
 void TableReader::checkBytes(std::size_t number, const ImageHeader& header,
                              DamageReporter& reporter) {
-  const std::uint64_t bytes = header.pixelCount() * layout_.pixelSize;
+  const std::uint64_t bytes = bytesOf(header);
   if (bytes == 0 || header.offset + bytes <= fileSize_) return;
   report(reporter, {number, "needs " + bytesPastTheEnd(header.offset, bytes, fileSize_)});
 }
@@ -118,8 +118,7 @@ Status TableReader::shortRead(std::size_t part, std::uint64_t got, std::uint64_t
   const std::string subject = part == kPreamble ? layout_.preambleName
                               : part == kTable  ? "the header table"
                                                 : "image " + std::to_string(part);
-  return Status::ioError(subject + ": only " + byteCount(got) + " of its " +
-                         std::to_string(count) +
+  return Status::ioError(subject + ": only " + byteCount(got) + " of its " + std::to_string(count) +
                          " could be read; the file changed while it was read");
 }
 

@@ -122,9 +122,8 @@ std::size_t PictureQueue::bytesOf(const Read& read) {
 bool PictureQueue::handOver(Read read) {
   const std::size_t bytes = bytesOf(read);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
-    return stopping_ || ready_.empty() || readyBytes_ + bytes <= kWaitingBytes;
-  });
+  changed_.wait(
+      lock, [&] { return stopping_ || ready_.empty() || readyBytes_ + bytes <= kWaitingBytes; });
   if (stopping_) return false;
   streaming_ = read.rows;
   readyBytes_ += bytes;
