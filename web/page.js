@@ -262,35 +262,30 @@ class ViewCard extends Card {
   }
 
   saveSheet() {
-    const args = this.sheetArgs;
-    if (!args) return null;
-    return this.task(async () => {
-      const result = await this.run('zendrel-view', args, { [this.name]: this.bytes }, ['sheet.png']);
-      if (result && result.files['sheet.png']) {
-        download(`${baseName(this.name)}-sheet.png`, result.files['sheet.png'], 'image/png');
-      }
-    });
+    if (!this.sheetArgs) return null;
+    return this.saveOutput('zendrel-view', this.sheetArgs, 'sheet.png', `${baseName(this.name)}-sheet.png`, 'image/png');
   }
 
   saveHeader() {
-    return this.task(async () => {
-      const header = `${baseName(this.name)}.h`;
-      const args = [...this.input(), '--c-header', header];
-      const name = this.control('c-name').value.trim();
-      if (name) args.push('--name', name);
-      this.error.textContent = '';
-      const result = await this.run('zendrel-view', args, { [this.name]: this.bytes }, [header]);
-      if (result && result.files[header]) download(header, result.files[header], 'text/x-c');
-    });
+    const header = `${baseName(this.name)}.h`;
+    const args = [...this.input(), '--c-header', header];
+    const name = this.control('c-name').value.trim();
+    if (name) args.push('--name', name);
+    return this.saveOutput('zendrel-view', args, header, header, 'text/x-c');
   }
 
   convert() {
+    const target = `${baseName(this.name)}.s16`;
+    return this.saveOutput('zendrel', [asArgument(this.name), target, this.control('format').value], target);
+  }
+
+  // Runs `program` with `args` over this card's file and offers the file
+  // `output` it writes as a download named `name`.
+  saveOutput(program, args, output, name = output, type = undefined) {
     return this.task(async () => {
-      const target = `${baseName(this.name)}.s16`;
-      const format = this.control('format').value;
       this.error.textContent = '';
-      const result = await this.run('zendrel', [asArgument(this.name), target, format], { [this.name]: this.bytes }, [target]);
-      if (result && result.status === 0) download(target, result.files[target]);
+      const result = await this.run(program, args, { [this.name]: this.bytes }, [output]);
+      if (result && result.files[output]) download(name, result.files[output], type);
     });
   }
 
