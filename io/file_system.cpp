@@ -35,6 +35,17 @@ int FileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
 int FileSystem::fsync(int fd) { return ::fsync(fd); }
 
+int FileSystem::startWriteback(int fd, off_t offset, off_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  return ::sync_file_range(fd, offset, bytes, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)bytes;
+  return 0;
+#endif
+}
+
 int FileSystem::close(int fd) { return ::close(fd); }
 
 int FileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }

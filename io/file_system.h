@@ -26,6 +26,10 @@ class FileSystem {
   virtual int fchown(int fd, uid_t owner, gid_t group);
   virtual int fchmod(int fd, mode_t mode);
   virtual int fsync(int fd);
+  // Asks the system to start writing `bytes` of fd's file from `offset` to
+  // the disk, without waiting for them (sync_file_range); 0 and nothing done
+  // where the system has no such call.
+  virtual int startWriteback(int fd, off_t offset, off_t bytes);
   virtual int syncfs(int fd);  // every file of fd's file system; sync() where there is no syncfs
   virtual int close(int fd);
   virtual int rename(const char* from, const char* to);

@@ -170,6 +170,7 @@ Status OutputFile::openTemporary(const std::string& target) {
 
 Status OutputFile::write(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
+  const std::size_t given = size;
   while (error_ == 0 && size > 0) {
     const ssize_t n = fs_.write(fd_, bytes, size);
     if (n > 0) {
@@ -179,8 +180,14 @@ Status OutputFile::write(const void* data, std::size_t size) {
       error_ = n == 0 ? EIO : errno;
     }
   }
-  if (error_ == 0) return Status::ok();
-  return std::move(failure(error_).about(path_, what_, "write"));
+  if (error_ != 0) return std::move(failure(error_).about(path_, what_, "write"));
+  written_ += static_cast<off_t>(given);
+  if (!temporary_.empty() && written_ - writtenBack_ >= kWritebackStep) {
+    // Only a request: a refusal leaves the bytes to the flush in finish().
+    fs_.startWriteback(fd_, writtenBack_, written_ - writtenBack_);
+    writtenBack_ = written_;
+  }
+  return Status::ok();
 }
 
 // Set once the writing is done: a write by anyone but root would clear the

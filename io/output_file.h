@@ -136,6 +136,12 @@ class OutputFile : public ByteSink {
   std::string temporary_;  // empty when writing in place
   int fd_ = -1;
   int error_ = 0;  // errno of the first failed write
+  // Bytes written, and how many of them the system was asked to start
+  // putting on the disk: each kWritebackStep written to a temporary file, so
+  // that the flush before the rename waits for little more than the last.
+  static constexpr off_t kWritebackStep = off_t{4} << 20;
+  off_t written_ = 0;
+  off_t writtenBack_ = 0;
   bool keepOwner_ = false;
   uid_t owner_ = 0;
   gid_t group_ = 0;

@@ -259,7 +259,8 @@ TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
 }
 
 // The machine's file system, keeping a word for each call that flushes,
-// closes or renames: what it did to which file ("fsync file", "close folder").
+// closes or renames: what it did to which file ("fsync file", "close folder",
+// "writeback file 0 +4194304").
 class RecordingFileSystem : public FileSystem {
  public:
   int open(const char* path, int flags) override {
@@ -278,6 +279,11 @@ class RecordingFileSystem : public FileSystem {
       return -1;
     }
     return FileSystem::fsync(fd);
+  }
+  int startWriteback(int fd, off_t offset, off_t bytes) override {
+    calls.push_back("writeback " + nameOf(fd) + " " + std::to_string(offset) + " +" +
+                    std::to_string(bytes));
+    return FileSystem::startWriteback(fd, offset, bytes);
   }
   int close(int fd) override {
     if (fd == file_ || fd == folder_) calls.push_back("close " + nameOf(fd));
@@ -314,6 +320,33 @@ TEST(OutputFileTest, NewFileIsOnTheDiskBeforeItsNameAndItsNameBeforeTheEnd) {
   RecordingFileSystem inPlace;
   ASSERT_TRUE(writeAndCommit("/dev/null", "TEST new", inPlace).isOk());
   EXPECT_EQ(inPlace.calls, std::vector<std::string>{});
+}
+
+// A large file goes to the disk as it is written, 4 MiB at a time, so that
+// the flush before the rename waits for little more than the last of it. The
+// system may refuse to start early: the file is then flushed whole all the same.
+TEST(OutputFileTest, LargeFileStartsForTheDiskAsItIsWritten) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string bytes = "TEST" + std::string(9 * kMiB, 'x');
+  const auto writeInMiB = [&](const std::string& path, FileSystem& fileSystem) {
+    OutputFile file(fileSystem);
+    Status status = file.create(path, kTestKind, "test file");
+    for (std::size_t at = 0; status.isOk() && at < bytes.size(); at += kMiB) {
+      status = file.write(bytes.data() + at, std::min(kMiB, bytes.size() - at));
+    }
+    return status.isOk() ? file.commit() : status;
+  };
+  TempDir dir;
+  RecordingFileSystem recording;
+  ASSERT_TRUE(writeInMiB(dir / "out", recording).isOk());
+  EXPECT_EQ(recording.calls,
+            (std::vector<std::string>{"writeback file 0 +4194304",
+                                      "writeback file 4194304 +4194304", "fsync file", "close file",
+                                      "rename", "fsync folder", "close folder"}));
+  testing::FailingFileSystem refusing(Call::StartWriteback, EINVAL);
+  ASSERT_TRUE(writeInMiB(dir / "refused", refusing).isOk());
+  EXPECT_EQ(readFile(dir / "refused"), bytes);
+  EXPECT_EQ(dir.entries(), (Entries{"out", "refused"}));
 }
 
 // When the folder cannot be flushed the new file is in place, and the failure

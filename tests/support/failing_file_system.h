@@ -23,6 +23,7 @@ class FailingFileSystem : public FileSystem {
     Fchown,
     Fchmod,
     Fsync,
+    StartWriteback,
     Syncfs,
     Close,
     Rename,
@@ -30,10 +31,10 @@ class FailingFileSystem : public FileSystem {
     Unlink
   };
   // Every call but None, for tables that fail each in turn.
-  static constexpr Call kEveryCall[] = {Call::Stat,   Call::Lstat,    Call::Readlink, Call::Open,
-                                        Call::Mkdir,  Call::Mkostemp, Call::Write,    Call::Fchown,
-                                        Call::Fchmod, Call::Fsync,    Call::Syncfs,   Call::Close,
-                                        Call::Rename, Call::Link,     Call::Unlink};
+  static constexpr Call kEveryCall[] = {
+      Call::Stat,  Call::Lstat,  Call::Readlink, Call::Open,  Call::Mkdir,          Call::Mkostemp,
+      Call::Write, Call::Fchown, Call::Fchmod,   Call::Fsync, Call::StartWriteback, Call::Syncfs,
+      Call::Close, Call::Rename, Call::Link,     Call::Unlink};
 
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
@@ -65,6 +66,9 @@ class FailingFileSystem : public FileSystem {
     return fails(Call::Fchmod) ? -1 : FileSystem::fchmod(fd, mode);
   }
   int fsync(int fd) override { return fails(Call::Fsync) ? -1 : FileSystem::fsync(fd); }
+  int startWriteback(int fd, off_t offset, off_t bytes) override {
+    return fails(Call::StartWriteback) ? -1 : FileSystem::startWriteback(fd, offset, bytes);
+  }
   int syncfs(int fd) override { return fails(Call::Syncfs) ? -1 : FileSystem::syncfs(fd); }
   int close(int fd) override {
     const int result = FileSystem::close(fd);  // the descriptor is gone either way
