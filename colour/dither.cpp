@@ -261,8 +261,11 @@ class DiffusionRows {
         received = ahead;
       } else {
         const Light wanted = clamped(lightOf(colourAt(pixel)) + received);
-        row.indices[x] = matcher_.nearest(levels_.nearestWithin(wanted));
-        received = diffuse<kStep>(slot, wanted, paletteLight_[row.indices[x]], ahead);
+        // Kept in a register: read back from the row, the index would wait on
+        // its own store.
+        const std::uint8_t index = matcher_.nearest(levels_.nearestWithin(wanted));
+        row.indices[x] = index;
+        received = diffuse<kStep>(slot, wanted, paletteLight_[index], ahead);
       }
       row.distances[x] = distances_.distance(row.lab[x], row.indices[x]);
     }
