@@ -336,19 +336,24 @@ std::uint8_t PaletteMatcher::search(std::uint64_t record, const Oklab& lab) cons
 std::size_t PaletteMatcher::keepNearMiddle(const CellCorners& corners,
                                            std::array<std::uint8_t, 256>& kept) const {
   // Squared distances from m, by place in distinct_, in a loop the compiler
-  // vectorises.
+  // vectorises, in float: four lanes at once, and off by less than 1e-6, far
+  // inside the rounding room.
   const std::size_t entries = distinct_.size();
-  std::array<double, 256> squares{};
+  const auto middle = [&](std::size_t i) { return static_cast<float>(corners.middle[i]); };
+  const float ml = middle(0);
+  const float ma = middle(1);
+  const float mb = middle(2);
+  std::array<float, 256> squares{};
   for (std::size_t k = 0; k < entries; ++k) {
-    const double dl = distinctLab_[0][k] - corners.middle[0];
-    const double da = distinctLab_[1][k] - corners.middle[1];
-    const double db = distinctLab_[2][k] - corners.middle[2];
+    const float dl = distinctLab_[0][k] - ml;
+    const float da = distinctLab_[1][k] - ma;
+    const float db = distinctLab_[2][k] - mb;
     squares[k] = dl * dl + da * da + db * db;
   }
   std::size_t nearest = 0;
   for (std::size_t k = 1; k < entries; ++k) nearest = squares[k] < squares[nearest] ? k : nearest;
   const Weights& q = weights_[distinct_[nearest]];
-  const double far = std::sqrt(squares[nearest]) + 2 * corners.reach + kRoundingRoom;
+  const double far = std::sqrt(double{squares[nearest]}) + 2 * corners.reach + kRoundingRoom;
   std::size_t count = 0;
   for (std::size_t k = 0; k < entries; ++k) {
     if (squares[k] > far * far) continue;

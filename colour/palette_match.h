@@ -155,7 +155,7 @@ class PaletteMatcher {
   // The lowest index of each distinct palette colour, in index order.
   std::vector<std::uint8_t> distinct_;
   // Their OKLab values, lightness, a and b apart, in the same order.
-  std::array<std::array<double, 256>, 3> distinctLab_{};
+  std::array<std::array<float, 256>, 3> distinctLab_{};
   // Per cell: 0 while its list is not worked out; else the list's first four
   // entries in bits 0-31 (its last entry repeated to fill four), where it
   // starts in lists_ in bits 32-55 and its length in bits 56-63.
