@@ -110,7 +110,8 @@ std::string cNameOf(const std::string& path) {
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   std::replace_if(
       name.begin(), name.end(), [](unsigned char c) { return !isCNamePart(c); }, '_');
-  if (name.empty() || !isCNameStart(static_cast<unsigned char>(name.front()))) name.insert(0, "_");
+  // Not name.insert(0, "_"): g++ 12 at -O3 wrongly warns that it may overlap.
+  if (name.empty() || !isCNameStart(static_cast<unsigned char>(name.front()))) name = "_" + name;
   return name;
 }
 
