@@ -51,11 +51,15 @@ Status readWholeFile(const std::string& path, std::uint64_t limit, std::vector<s
   return Status::ok();
 }
 
+std::optional<FileId> fileIdOf(const std::string& path, FileSystem& fileSystem) {
+  struct stat info {};
+  if (fileSystem.stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino};
+}
+
 bool sameFile(const std::string& a, const std::string& b, FileSystem& fileSystem) {
-  struct stat first {};
-  struct stat second {};
-  return fileSystem.stat(a.c_str(), &first) == 0 && fileSystem.stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  const std::optional<FileId> first = fileIdOf(a, fileSystem);
+  return first && first == fileIdOf(b, fileSystem);
 }
 
 }  // namespace zendrel

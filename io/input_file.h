@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ Status streamSizeWithin(std::istream& in, std::uint64_t limit, std::uint64_t& si
 // NoMemory when its bytes do not fit in memory.
 Status readWholeFile(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes,
                      FileSystem& fileSystem = FileSystem::machine());
+
+// Which file a path names, through any links: its device and inode.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// The file `path` names, or nothing when none can be found there.
+std::optional<FileId> fileIdOf(const std::string& path,
+                               FileSystem& fileSystem = FileSystem::machine());
 
 // True when both paths name one existing file, through any links.
 bool sameFile(const std::string& a, const std::string& b,

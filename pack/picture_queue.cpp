@@ -58,6 +58,10 @@ Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows)
     return read.status;
   }
   std::unique_lock lock(mutex_);
+  if (!anySize_) {
+    anySize_ = true;
+    changed_.notify_all();
+  }
   changed_.wait(lock, [this] { return !ready_.empty(); });
   Read read = std::move(ready_.front());
   ready_.pop_front();
@@ -91,9 +95,18 @@ PictureQueue::Read PictureQueue::readOne(const std::string& path, PngFileReader&
   if (shape) {
     read.status = startStream(reader.header(), *shape, read);
   } else if (read.status.isOk()) {
+    // At most 4 bytes a pixel. Stopping: the picture is never handed over.
+    const std::uint64_t bytes = std::uint64_t{reader.header().width} * reader.header().height * 4;
+    if (streamed && bytes > kWaitingBytes && !anySizeMayBeRead()) return read;
     read.status = reader.readPicture(read.picture);
   }
   return read;
+}
+
+bool PictureQueue::anySizeMayBeRead() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return stopping_ || anySize_; });
+  return !stopping_;
 }
 
 // Sets `read` up for a picture whose rows come in bands.

@@ -3,7 +3,10 @@
 // is handed over as soon as its header is read, its rows following in bands,
 // so that its first rows are mapped while the last are decoded. Small
 // pictures read whole may wait several at a time, up to a budget of memory,
-// so that neither thread waits on the other after every picture.
+// so that neither thread waits on the other after every picture. Until the
+// first picture is asked for, the worker reads ahead only what it can hold
+// within that budget, and waits at a larger picture read whole: a run that
+// its checks refuse meanwhile has decoded little.
 #pragma once
 
 #include <condition_variable>
@@ -30,8 +33,9 @@ class PictureQueue {
   using Streaming = std::function<std::optional<BandShape>(const PngHeader&)>;
 
   // Starts reading the PNG pictures at `paths`, in order, each as
-  // `streaming` says, through `fileSystem`. When the system starts no
-  // thread, each picture is read whole in next() instead.
+  // `streaming` says, through `fileSystem`: pictures read whole of more than
+  // kWaitingBytes only once next() is first called. When the system starts
+  // no thread, each picture is read whole in next() instead.
   PictureQueue(std::vector<std::string> paths, Streaming streaming, FileSystem& fileSystem);
   // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
@@ -59,6 +63,8 @@ class PictureQueue {
   // bands as `howRead_` says when `streamed` is allowed.
   Read readOne(const std::string& path, PngFileReader& reader, bool streamed);
   static Status startStream(const PngHeader& header, BandShape shape, Read& read);
+  // Waits until pictures of any size may be read; false when stopping.
+  bool anySizeMayBeRead();
   bool handOver(Read read);
   bool stopping();
   // The bytes of pixels a picture read holds while it waits.
@@ -77,6 +83,7 @@ class PictureQueue {
   std::size_t readyBytes_ = 0;            // bytesOf all of them
   std::shared_ptr<RowStream> streaming_;  // the rows being read last, to stop
   bool stopping_ = false;
+  bool anySize_ = false;      // set by next(): pictures read whole may be large
   std::size_t readHere_ = 0;  // pictures read in next(), without a worker
   std::thread worker_;        // last, so that it starts once all else is there
 };

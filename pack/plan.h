@@ -1,5 +1,5 @@
 // What a run will pack, known from the inputs and the pictures' headers
-// before any picture is decoded: each input's images, every image's size,
+// before any picture is packed: each input's images, every image's size,
 // and the refusals that follow from them alone.
 #pragma once
 

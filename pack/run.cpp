@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "base/version.h"
@@ -88,11 +89,14 @@ std::string hex16(PixelValue value) {
 // False, after saying so, when the sprite file would replace one of its inputs.
 bool refuseOwnInput(const PackOptions& options, const std::vector<ListedImage>& listed,
                     FileSystem& fileSystem, Console& console) {
+  // The output looked at once, not again for each of thousands of pictures.
+  const std::optional<FileId> output = fileIdOf(options.output, fileSystem);
+  if (!output) return true;
   std::vector<std::string> inputs = options.inputs;
   for (const ListedImage& image : listed) inputs.push_back(image.path);
   for (std::string input : inputs) {
     if (input.starts_with('@')) input.erase(0, 1);
-    if (input.empty() || !sameFile(options.output, input, fileSystem)) continue;
+    if (input.empty() || fileIdOf(input, fileSystem) != output) continue;
     console.complain("Sprite file would replace a file it is made of: " + options.output);
     return false;
   }
@@ -150,23 +154,16 @@ bool packOne(const PlannedInput& input, Packing& packing, Packed& packed, Consol
   return true;
 }
 
-// Packs every planned input into `packed`; false, after saying why, at the
-// first that fails.
-bool packAll(const PackOptions& options, const PackPlan& plan, FileSystem& fileSystem,
+// Packs every planned input, read by `pictures`, into `packed`; false, after
+// saying why, at the first that fails.
+bool packAll(const PackOptions& options, const PackPlan& plan, PictureQueue& pictures,
              Packed& packed, Console& console) {
   Matchers matchers;
   if (const Status status = makeMatchers(matchers); !status.isOk()) return failed(status, console);
-  std::vector<std::string> paths;
-  for (const PlannedInput& input : plan.inputs) {
-    if (!input.listed.isEmpty()) paths.push_back(input.listed.path);
-  }
   Progress progress(console.progressStream(), "packing " + options.output, plan.rows);
   std::uint64_t rows = 0;
   PackSettings settings = settingsOf(options);
   settings.onRows = [&](std::uint32_t more) { progress.update(rows += more); };
-  PictureQueue pictures(
-      paths, [&settings](const PngHeader& header) { return packedWhileRead(header, settings); },
-      fileSystem);
   Packing packing{pictures, settings, matchers, options.quiet};
   for (const PlannedInput& input : plan.inputs) {
     if (input.listed.isEmpty()) {
@@ -256,6 +253,18 @@ bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) 
   if (Status status = expandInputs(options.inputs, listed, fileSystem); !status.isOk()) {
     return failed(status.about(options.output, "sprite file", "write"), console);
   }
+  // The pictures are read on the second core from here on, while the first
+  // checks what the inputs and their headers tell: a refusal stops the
+  // reading, and nothing is packed before every check has passed.
+  std::vector<std::string> paths;
+  for (const ListedImage& image : listed) {
+    if (!image.isEmpty()) paths.push_back(image.path);
+  }
+  const PackSettings settings = settingsOf(options);
+  PictureQueue pictures(
+      std::move(paths),
+      [&settings](const PngHeader& header) { return packedWhileRead(header, settings); },
+      fileSystem);
   PackPlan planned;
   if (!refuseOwnInput(options, listed, fileSystem, console) ||
       !plan(options, listed, fileSystem, planned, console)) {
@@ -264,7 +273,7 @@ bool pack(const PackOptions& options, FileSystem& fileSystem, Console& console) 
   Outputs outputs(fileSystem);
   if (Status created = create(options, outputs); !created.isOk()) return failed(created, console);
   Packed packed;
-  return packAll(options, planned, fileSystem, packed, console) &&
+  return packAll(options, planned, pictures, packed, console) &&
          writeOutputs(options, packed, outputs, console);
 }
 

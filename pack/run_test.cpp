@@ -147,10 +147,11 @@ TEST(PackRunTest, FailuresWriteNothing) {
   EXPECT_EQ(readFile(dir / "notes.spr"), "shopping list");
 }
 
-// What a picture's header says is enough to refuse it, before a byte of its
-// image data is read: these pictures' image data is no zlib stream at all,
-// and still each is refused for its size, not as damaged.
-TEST(PackRunTest, RefusedByTheirHeadersBeforeDecoding) {
+// What a picture's header says is enough to refuse it, before any picture is
+// packed: these pictures' image data is no zlib stream at all, and still
+// each is refused for its size, not as damaged (though reading ahead may
+// already have found the damage).
+TEST(PackRunTest, RefusedByTheirHeadersBeforePacking) {
   TempDir dir;
   const auto claiming = [](std::uint32_t width, std::uint32_t height) {
     return testing::pngSignature() +
