@@ -74,6 +74,10 @@ start=$(timed "$work/out.spr" /usr/bin/python3 -c "import PIL.Image")
 echo "Pillow's start, not counted above: $start s (python3 and import PIL, median of $runs)"
 "$make_pictures" "$work"
 "$view" --palette "$work/palette.act" >/dev/null
+# The pictures on the disk before any timing: a read that meets a page the
+# system is still writing back waits for it, which would count against
+# whichever side runs first.
+sync
 workload "2048 x 2048 smooth, no dither" none "$work/smooth.png"
 workload "2048 x 2048 smooth, Floyd-Steinberg" floyd-steinberg "$work/smooth.png"
 workload "2048 x 2048 noise, no dither" none "$work/noise.png"
