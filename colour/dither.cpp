@@ -391,9 +391,25 @@ std::unique_ptr<RowMapper> mapperFor(PaletteMatcher& matcher, std::uint32_t widt
 
 }  // namespace
 
+namespace {
+
+// Whether any pixel of `rgba` is transparent: the top bits of all alphas,
+// ANDed in a loop that compilers run many pixels at a time.
+bool anyTransparent(std::span<const std::uint8_t> rgba) {
+  static_assert(kOpaqueAlpha == 0x80, "transparent is the alpha's top bit clear");
+  std::uint8_t all = 0xFF;
+  for (std::size_t at = 3; at < rgba.size(); at += 4) all &= rgba[at];
+  return all < kOpaqueAlpha;
+}
+
+}  // namespace
+
 std::optional<std::string> firstTransparentPixel(std::span<const std::uint8_t> rgba,
                                                  std::uint32_t width, std::uint32_t firstRow) {
-  for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
+  constexpr std::size_t kBlock = 4 * 1024;  // bytes of the pixels looked at in one go
+  std::size_t at = 0;
+  while (at + kBlock <= rgba.size() && !anyTransparent(rgba.subspan(at, kBlock))) at += kBlock;
+  for (; at + 3 < rgba.size(); at += 4) {
     if (!isTransparent(&rgba[at])) continue;
     const std::size_t pixel = at / 4;
     return "pixel " + std::to_string(pixel % width) + ", " +

@@ -389,6 +389,35 @@ TEST_F(DitherTest, TransparentPixelWithoutIndexIsRefused) {
   }
 }
 
+// The first transparent pixel is found wherever it lies: the pixels are
+// looked at many at a time, so at the edges of such runs and in the pixels
+// left after the last whole run too. Alpha 128 around it counts as opaque.
+TEST(FirstTransparentPixelTest, FoundWhereverItLies) {
+  const std::uint32_t width = 100;
+  const std::uint32_t height = 50;  // 5000 pixels: whole runs of 1024, then the rest
+  struct Case {
+    std::uint32_t pixel;
+    const char* said;
+  };
+  const Case cases[] = {
+      {0, "pixel 0, 7 is transparent (alpha 127)"},
+      {1023, "pixel 23, 17 is transparent (alpha 127)"},
+      {1024, "pixel 24, 17 is transparent (alpha 127)"},
+      {4095, "pixel 95, 47 is transparent (alpha 127)"},
+      {4096, "pixel 96, 47 is transparent (alpha 127)"},
+      {4999, "pixel 99, 56 is transparent (alpha 127)"},
+  };
+  std::vector<std::uint8_t> rgba(std::size_t{4} * width * height, 128);
+  EXPECT_EQ(firstTransparentPixel(rgba, width, 7), std::nullopt);
+  for (const Case& c : cases) {
+    rgba[4 * c.pixel + 3] = 127;
+    if (c.pixel + 1 < width * height) rgba[rgba.size() - 1] = 0;  // later, not the first
+    EXPECT_EQ(firstTransparentPixel(rgba, width, 7), c.said) << "pixel " << c.pixel;
+    rgba[4 * c.pixel + 3] = 128;
+    rgba[rgba.size() - 1] = 128;
+  }
+}
+
 // Alpha below 128 takes the given index, 128 and above is opaque.
 TEST_F(DitherTest, TransparentPixelsTakeTheGivenIndex) {
   const std::uint8_t alphas[] = {0, 1, 64, 126, 127, 128, 129, 200, 254, 255};
