@@ -9,6 +9,22 @@ let current = null;  // the job running, to which progress belongs
 // {canvas, context, whole}; its context is null when the browser cannot make
 // a canvas that large.
 let shown = null;
+// The memory file system grows a file of more than 1 MiB by an eighth each
+// time it runs out of room, copying what it holds into the larger array: a
+// 16 MiB sprite file is copied some 24 times as it is written. Growing by
+// doubling copies it four times.
+function growByDoubling(m) {
+  const memfs = m.FS.filesystems.MEMFS;
+  memfs.expandFileStorage = (node, wanted) => {
+    const held = node.contents ? node.contents.length : 0;
+    if (held >= wanted) return;
+    const contents = new Uint8Array(Math.max(wanted, 2 * held, 256));
+    if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes));
+    node.contents = contents;
+  };
+  return m;
+}
+
 const module = createZendrel({
   onProgress: (line) => {
     if (current !== null) postMessage({ id: current, progress: line });
@@ -30,7 +46,7 @@ const module = createZendrel({
   onSheetEnd: () => {
     shown.whole = true;
   },
-});
+}).then(growByDoubling);
 
 // The files under `path` (a file, or a folder read whole), by their names
 // relative to the job's folder.
@@ -77,8 +93,12 @@ function run(m, { program, args, files, outputs, showSheet = false }) {
   const folder = `/job${current}`;
   FS.mkdir(folder);
   try {
-    // A browser gives a file's name without folders.
-    for (const [name, bytes] of Object.entries(files)) FS.writeFile(`${folder}/${name}`, bytes);
+    // A browser gives a file's name without folders. The files came in a
+    // message, copies of the page's own: the file system keeps them, not
+    // copies of them again.
+    for (const [name, bytes] of Object.entries(files)) {
+      FS.writeFile(`${folder}/${name}`, bytes, { canOwn: true });
+    }
     FS.chdir(folder);
     const pointers = args.map((arg) => cString(m, arg));
     const argv = m._malloc(4 * Math.max(pointers.length, 1));
