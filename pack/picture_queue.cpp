@@ -9,36 +9,49 @@
 namespace zendrel {
 namespace {
 
-// Reads the picture's rows into `rows` a band at a time, with their OKLab
-// values where it carries them and they are wanted, then the rest of the
-// file, and ends the stream with how reading went; ends it at once when it is
-// stopped.
-void readRows(PngFileReader& reader, RowStream& rows) {
-  const std::size_t rowBytes = std::size_t{4} * rows.width();
-  Status status;
-  std::uint32_t row = 0;
-  while (status.isOk() && row < rows.height()) {
-    const EmptyBand band = rows.emptyBand();
-    if (band.rgba.empty()) break;  // stopped: the rest is not wanted
-    status = reader.readRows(band.rgba);
-    if (!status.isOk()) break;
-    const bool withLab = !band.lab.empty() && rows.labWanted();
+// Reads a streamed picture's rows into its stream a band at a time, with
+// their OKLab values where the stream carries them and they are wanted, when
+// `withLab`.
+class BandReader {
+ public:
+  BandReader(PngFileReader& reader, RowStream& rows, bool withLab)
+      : reader_(reader), rows_(rows), withLab_(withLab) {}
+
+  // Reads the next band into the stream; after the last, reads the rest of
+  // the file and ends the stream with how reading went, as it does at once
+  // when reading fails or the stream is stopped. False once it has ended.
+  bool readBand() {
+    if (row_ == rows_.height()) return end(reader_.finish());
+    const EmptyBand band = rows_.emptyBand();
+    if (band.rgba.empty()) return end(Status::ok());  // stopped: the rest is not wanted
+    if (Status status = reader_.readRows(band.rgba); !status.isOk()) return end(status);
+    const bool withLab = withLab_ && !band.lab.empty() && rows_.labWanted();
     if (withLab) toOklab(band.rgba, band.lab);
-    rows.filled(withLab);
-    row += static_cast<std::uint32_t>(band.rgba.size() / rowBytes);
+    rows_.filled(withLab);
+    row_ += static_cast<std::uint32_t>(band.rgba.size() / (std::size_t{4} * rows_.width()));
+    return true;
   }
-  if (status.isOk() && row == rows.height()) status = reader.finish();
-  rows.end(status);
-}
+
+ private:
+  bool end(const Status& status) {
+    rows_.end(status);
+    return false;
+  }
+
+  PngFileReader& reader_;
+  RowStream& rows_;
+  const bool withLab_;
+  std::uint32_t row_ = 0;  // rows read so far
+};
 
 }  // namespace
 
 PictureQueue::PictureQueue(std::vector<std::string> paths, Streaming streaming,
-                           FileSystem& fileSystem)
+                           FileSystem& fileSystem, Reading reading)
     : paths_(std::move(paths)),
       howRead_(std::move(streaming)),
       fs_(fileSystem),
-      worker_(startWorker([this] { readAll(); })) {}
+      worker_(reading == Reading::Ahead ? startWorker([this] { readAll(); }) : std::thread()) {}
 
 PictureQueue::~PictureQueue() {
   {
@@ -51,12 +64,7 @@ PictureQueue::~PictureQueue() {
 }
 
 Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows) {
-  if (!worker_.joinable()) {
-    PngFileReader reader;
-    Read read = readOne(paths_.at(readHere_++), reader, false);
-    picture = std::move(read.picture);
-    return read.status;
-  }
+  if (!worker_.joinable()) return readInNext(picture, rows);
   std::unique_lock lock(mutex_);
   if (!anySize_) {
     anySize_ = true;
@@ -73,6 +81,26 @@ Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows)
   return read.status;
 }
 
+// Without a worker: a picture streamed is read a band at a time as its rows
+// are asked for, its reader going with its stream. The mapping side works out
+// the OKLab values it needs itself, which without dither are only those of
+// colours not met before.
+Status PictureQueue::readInNext(PngPicture& picture, std::shared_ptr<RowStream>& rows) {
+  struct Reading {
+    PngFileReader reader;
+    std::optional<BandReader> bands;
+  };
+  auto reading = std::make_shared<Reading>();
+  Read read = readOne(paths_.at(readHere_++), reading->reader, false);
+  if (read.rows) {
+    reading->bands.emplace(reading->reader, *read.rows, false);
+    read.rows->readHere([reading] { reading->bands->readBand(); });
+  }
+  picture = std::move(read.picture);
+  rows = std::move(read.rows);
+  return read.status;
+}
+
 void PictureQueue::readAll() {
   for (const std::string& path : paths_) {
     if (stopping()) return;
@@ -80,16 +108,20 @@ void PictureQueue::readAll() {
     Read read = readOne(path, reader, true);
     const std::shared_ptr<RowStream> rows = read.rows;
     if (!handOver(std::move(read))) return;
-    if (rows) readRows(reader, *rows);
+    if (rows) {
+      BandReader bands(reader, *rows, true);
+      while (bands.readBand()) {
+      }
+    }
   }
 }
 
 PictureQueue::Read PictureQueue::readOne(const std::string& path, PngFileReader& reader,
-                                         bool streamed) {
+                                         bool mayWait) {
   Read read;
   read.status = reader.open(path, {}, fs_);
   const std::optional<BandShape> shape =
-      streamed && read.status.isOk() && !reader.header().indexed && !reader.header().interlaced
+      read.status.isOk() && !reader.header().indexed && !reader.header().interlaced
           ? howRead_(reader.header())
           : std::nullopt;
   if (shape) {
@@ -97,7 +129,7 @@ PictureQueue::Read PictureQueue::readOne(const std::string& path, PngFileReader&
   } else if (read.status.isOk()) {
     // At most 4 bytes a pixel. Stopping: the picture is never handed over.
     const std::uint64_t bytes = std::uint64_t{reader.header().width} * reader.header().height * 4;
-    if (streamed && bytes > kWaitingBytes && !anySizeMayBeRead()) return read;
+    if (mayWait && bytes > kWaitingBytes && !anySizeMayBeRead()) return read;
     read.status = reader.readPicture(read.picture);
   }
   return read;

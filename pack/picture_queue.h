@@ -31,12 +31,17 @@ class PictureQueue {
   // How a picture is read: in bands of this shape, or whole first when
   // nothing. Only pictures neither indexed nor interlaced come in bands.
   using Streaming = std::function<std::optional<BandShape>(const PngHeader&)>;
+  // Where pictures are read: ahead, by a worker of the queue's own, or in
+  // next(), as they are asked for, as when the system starts no thread.
+  enum class Reading { Ahead, WhenAsked };
 
   // Starts reading the PNG pictures at `paths`, in order, each as
   // `streaming` says, through `fileSystem`: pictures read whole of more than
-  // kWaitingBytes only once next() is first called. When the system starts
-  // no thread, each picture is read whole in next() instead.
-  PictureQueue(std::vector<std::string> paths, Streaming streaming, FileSystem& fileSystem);
+  // kWaitingBytes only once next() is first called. Read WhenAsked, or when
+  // the system starts no thread, each picture is read in next() instead, and
+  // a streamed one's bands as they are asked for.
+  PictureQueue(std::vector<std::string> paths, Streaming streaming, FileSystem& fileSystem,
+               Reading reading = Reading::Ahead);
   // Stops reading, even half way through the list or a picture.
   ~PictureQueue();
   PictureQueue(const PictureQueue&) = delete;
@@ -59,9 +64,12 @@ class PictureQueue {
   };
 
   void readAll();
+  // next() without a worker.
+  Status readInNext(PngPicture& picture, std::shared_ptr<RowStream>& rows);
   // Reads the picture at `path`: whole, or up to its rows, which come in
-  // bands as `howRead_` says when `streamed` is allowed.
-  Read readOne(const std::string& path, PngFileReader& reader, bool streamed);
+  // bands as `howRead_` says. With `mayWait`, a large picture read whole
+  // waits until anySizeMayBeRead.
+  Read readOne(const std::string& path, PngFileReader& reader, bool mayWait);
   static Status startStream(const PngHeader& header, BandShape shape, Read& read);
   // Waits until pictures of any size may be read; false when stopping.
   bool anySizeMayBeRead();

@@ -1,5 +1,6 @@
 // The reading of pictures ahead of their mapping: in order, whole or in
-// bands, and only a budget's worth before the first picture is asked for.
+// bands, and only a budget's worth before the first picture is asked for;
+// and, without a worker, as they are asked for.
 #include "pack/picture_queue.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,77 @@ TEST(PictureQueueTest, EndsWithoutAnyPictureAskedFor) {
   const PictureQueue queue(
       {dir / "large.png", dir / "large.png"},
       [](const PngHeader&) { return std::optional<BandShape>(); }, FileSystem::machine());
+}
+
+// The level of every sample in row y of rgbPng.
+std::uint8_t rowLevel(std::uint32_t y) { return static_cast<std::uint8_t>(y * 5 + 3); }
+
+// An RGB picture whose row y holds rowLevel(y), `interlaced` or not; its
+// PNG's bytes, only the first half of them when `cut`.
+std::string rgbPng(std::uint32_t width, std::uint32_t height, bool interlaced, bool cut = false) {
+  testing::PngToWrite png = testing::pngPicture(width, height, PNG_COLOR_TYPE_RGB);
+  png.interlaced = interlaced;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    png.samples.insert(png.samples.end(), std::size_t{3} * width, rowLevel(y));
+  }
+  const std::string bytes = testing::writePng(png);
+  return cut ? bytes.substr(0, bytes.size() / 2) : bytes;
+}
+
+// Without a worker, a picture to stream comes with its rows, which are read
+// band by band as they are taken, every row once and in order, and end with
+// how the reading went; a picture streamed is never read whole, and one that
+// cannot be streamed is.
+TEST(PictureQueueTest, WhenAskedStreamedPicturesAreReadAsTheirRowsAreTaken) {
+  struct Case {
+    const char* name;
+    std::string png;
+    bool streamed;
+    Status::Code read;  // how reading the whole picture ends
+  };
+  const std::uint32_t width = 300;  // 218 rows a band
+  const std::uint32_t height = 1000;
+  const Case cases[] = {
+      {"whole.png", rgbPng(width, height, false), true, Status::Code::Ok},
+      {"cut.png", rgbPng(width, height, false, true), true, Status::Code::Damaged},
+      {"interlaced.png", rgbPng(width, height, true), false, Status::Code::Ok},
+  };
+  TempDir dir;
+  std::vector<std::string> paths;
+  for (const Case& c : cases) {
+    testing::writeFile(dir / c.name, c.png);
+    paths.push_back(dir / c.name);
+  }
+  PictureQueue queue(
+      paths,
+      [](const PngHeader&) {
+        return std::optional<BandShape>(BandShape{1, false});
+      },
+      FileSystem::machine(), PictureQueue::Reading::WhenAsked);
+  for (const Case& c : cases) {
+    PngPicture picture;
+    std::shared_ptr<RowStream> rows;
+    const Status opened = queue.next(picture, rows);
+    ASSERT_EQ(rows != nullptr, c.streamed) << c.name;
+    if (!c.streamed) {
+      EXPECT_EQ(opened.code(), c.read) << c.name;
+      EXPECT_EQ(picture.rgba.size(), std::size_t{4} * width * height) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(opened.isOk()) << c.name;
+    EXPECT_TRUE(picture.rgba.empty()) << c.name;
+    std::uint32_t row = 0;
+    RowBand band;
+    while (rows->next(band)) {
+      EXPECT_EQ(band.first, row) << c.name;
+      for (std::uint32_t y = 0; y < band.rows; ++y, ++row) {
+        EXPECT_EQ(band.rgba[std::size_t{4} * width * y], rowLevel(row)) << c.name << " row " << row;
+      }
+      rows->release();
+    }
+    EXPECT_EQ(row == height, c.read == Status::Code::Ok) << c.name << ": " << row << " rows";
+    EXPECT_EQ(rows->finish().code(), c.read) << c.name;
+  }
 }
 
 }  // namespace

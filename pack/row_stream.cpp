@@ -67,6 +67,11 @@ void RowStream::end(const Status& status) {
 
 bool RowStream::next(RowBand& band) {
   std::unique_lock lock(mutex_);
+  while (readHere_ && taken_ == filled_ && !ended_) {
+    lock.unlock();
+    readHere_();
+    lock.lock();
+  }
   changed_.wait(lock, [this] { return taken_ < filled_ || ended_; });
   if (taken_ == filled_) return false;
   const EmptyBand buffers = buffer(taken_);

@@ -1,13 +1,15 @@
 // The rows of one picture, handed a band at a time from the thread that reads
 // them to the thread that maps them, through a few buffers the two take turns
 // with: mapping starts with the first band, and memory does not grow with the
-// picture.
+// picture. Without a second thread, the mapping side reads each band itself
+// when it asks for it.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -81,6 +83,11 @@ class RowStream {
   // so that reading stops soon.
   void stop();
 
+  // For a program without a second thread: the mapping side reads the bands
+  // itself, calling `readBand` whenever it waits for one (in next() and
+  // finish()). `readBand` must hand over a band or end the stream.
+  void readHere(std::function<void()> readBand) { readHere_ = std::move(readBand); }
+
  private:
   static constexpr std::uint32_t kBuffers = 4;
 
@@ -103,6 +110,7 @@ class RowStream {
   bool stopped_ = false;
   bool ended_ = false;
   Status status_;
+  std::function<void()> readHere_;
 };
 
 }  // namespace zendrel

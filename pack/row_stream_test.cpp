@@ -121,5 +121,37 @@ TEST(RowStreamTest, StopFreesAWaitingReader) {
   EXPECT_TRUE(stream.emptyBand().rgba.empty());
 }
 
+// Read on the mapping side, the bands come as they do from a reading thread,
+// the reading's end with them; finish reads what is left to the end.
+TEST(RowStreamTest, BandsReadOnTheMappingSideComeAsFromAThread) {
+  struct Case {
+    std::uint32_t failAt;  // the band reading at or past this row fails
+    std::uint32_t rows;    // rows read: bands of 65 rows
+    Status::Code end;
+  };
+  for (const Case c : {Case{300, 300, Status::Code::Ok}, Case{150, 195, Status::Code::Damaged}}) {
+    for (const bool taken : {true, false}) {
+      RowStream stream(1000, 300, {1, false});
+      std::uint32_t row = 0;
+      stream.readHere([&] {
+        if (row == stream.height() || row >= c.failAt) {
+          stream.end(row == stream.height() ? Status::ok() : Status::damaged("cut"));
+          return;
+        }
+        const EmptyBand band = stream.emptyBand();
+        for (std::size_t at = 0; at < band.rgba.size(); at += 4 * std::size_t{stream.width()}) {
+          std::fill_n(&band.rgba[at], 4 * std::size_t{stream.width()}, rowByte(row++));
+        }
+        stream.filled(false);
+      });
+      if (taken) {
+        EXPECT_EQ(takeAll(stream, false), c.rows) << c.failAt;
+      }
+      EXPECT_EQ(stream.finish().code(), c.end) << c.failAt;
+      EXPECT_EQ(row, c.rows) << c.failAt << (taken ? ", taken" : ", finished");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zendrel
