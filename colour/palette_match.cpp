@@ -260,16 +260,25 @@ void PaletteMatcher::nearestWithDistances(std::span<const std::uint8_t> rgba,
                                           std::span<float> distances) {
   for (std::size_t first = 0; first < indices.size(); first += kMissChunk) {
     const std::size_t count = std::min(kMissChunk, indices.size() - first);
-    matchChunk(rgba.subspan(4 * first, 4 * count), lab.empty() ? lab : lab.subspan(first, count),
-               indices.subspan(first, count), distances.subspan(first, count));
+    const auto chunkRgba = rgba.subspan(4 * first, 4 * count);
+    const auto chunkLab = lab.empty() ? lab : lab.subspan(first, count);
+    if (unlookedChunks_ > 0) {
+      --unlookedChunks_;
+      workOutChunk(chunkRgba, chunkLab, indices.subspan(first, count),
+                   distances.subspan(first, count));
+    } else if (matchChunk(chunkRgba, chunkLab, indices.subspan(first, count),
+                          distances.subspan(first, count)) >= count * 3 / 4) {
+      unlookedChunks_ = kUnlookedChunks;
+    }
   }
 }
 
 // Up to kMissChunk pixels: those met before from met_, then the rest all in
 // one go, their OKLab values taken from `lab` or worked out in one loop, each
-// remembered.
-void PaletteMatcher::matchChunk(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
-                                std::span<std::uint8_t> indices, std::span<float> distances) {
+// remembered. Returns how many were not met before.
+std::size_t PaletteMatcher::matchChunk(std::span<const std::uint8_t> rgba,
+                                       std::span<const Oklab> lab, std::span<std::uint8_t> indices,
+                                       std::span<float> distances) {
   std::array<std::uint8_t, kMissChunk> missed;  // where the misses stand in the chunk
   std::array<std::uint8_t, 4 * kMissChunk> missedRgba;
   std::size_t misses = 0;
@@ -286,24 +295,40 @@ void PaletteMatcher::matchChunk(std::span<const std::uint8_t> rgba, std::span<co
     }
   }
   unmetPixels_ += misses;
-  if (misses == 0) return;
+  if (misses == 0) return 0;
   std::array<Oklab, kMissChunk> worked;
   if (lab.empty()) {
     toOklab(std::span(missedRgba).first(4 * misses), std::span(worked).first(misses));
   }
   for (std::size_t m = 0; m < misses; ++m) {
-    const std::uint8_t* pixel = &missedRgba[4 * m];
-    const Oklab& colourLab = lab.empty() ? worked[m] : lab[missed[m]];
-    const std::uint64_t record = cellRecord({pixel[0], pixel[1], pixel[2]});
-    // A cell of one entry needs no search.
-    const std::uint8_t index =
-        record >> 56 == 1 ? static_cast<std::uint8_t>(record) : search(record, colourLab);
-    const float distance = std::sqrt(squaredDistance(colourLab, oklab_[index]));
-    const std::uint32_t key = metKey(pixel);
-    met_[metSlotOf(key)] = {key, index, distance};
-    indices[missed[m]] = index;
-    distances[missed[m]] = distance;
+    workOut(&missedRgba[4 * m], lab.empty() ? worked[m] : lab[missed[m]], indices[missed[m]],
+            distances[missed[m]]);
   }
+  return misses;
+}
+
+// Up to kMissChunk pixels, each worked out and remembered without looking in
+// met_ first.
+void PaletteMatcher::workOutChunk(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                                  std::span<std::uint8_t> indices, std::span<float> distances) {
+  unmetPixels_ += indices.size();
+  std::array<Oklab, kMissChunk> worked;
+  if (lab.empty()) toOklab(rgba, std::span(worked).first(indices.size()));
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    workOut(&rgba[4 * i], lab.empty() ? worked[i] : lab[i], indices[i], distances[i]);
+  }
+}
+
+// The nearest entry to one pixel whose OKLab value is `colourLab`, and its
+// distance, remembered in met_.
+void PaletteMatcher::workOut(const std::uint8_t* pixel, const Oklab& colourLab, std::uint8_t& index,
+                             float& distance) {
+  const std::uint64_t record = cellRecord({pixel[0], pixel[1], pixel[2]});
+  // A cell of one entry needs no search.
+  index = record >> 56 == 1 ? static_cast<std::uint8_t>(record) : search(record, colourLab);
+  distance = std::sqrt(squaredDistance(colourLab, oklab_[index]));
+  const std::uint32_t key = metKey(pixel);
+  met_[metSlotOf(key)] = {key, index, distance};
 }
 
 // The nearest of the cell's entries, the first of equally near ones: the four

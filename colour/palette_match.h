@@ -70,8 +70,8 @@ class PaletteMatcher {
   void nearestWithDistances(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
                             std::span<std::uint8_t> indices, std::span<float> distances);
 
-  // How many pixels nearestWithDistances found no colour met before for, so
-  // far: what the OKLab values it is given spare.
+  // How many pixels nearestWithDistances worked out rather than found among
+  // the colours met before, so far: what the OKLab values it is given spare.
   std::uint64_t unmetPixels() const { return unmetPixels_; }
 
   // The lowest index holding exactly `colour`, or nothing when no palette
@@ -131,8 +131,16 @@ class PaletteMatcher {
                              std::array<std::uint8_t, 256>& kept) const;
   std::uint8_t search(std::uint64_t record, const Oklab& lab) const;
   static constexpr std::size_t kMissChunk = 64;
-  void matchChunk(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
-                  std::span<std::uint8_t> indices, std::span<float> distances);
+  std::size_t matchChunk(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                         std::span<std::uint8_t> indices, std::span<float> distances);
+  void workOutChunk(std::span<const std::uint8_t> rgba, std::span<const Oklab> lab,
+                    std::span<std::uint8_t> indices, std::span<float> distances);
+  void workOut(const std::uint8_t* pixel, const Oklab& colourLab, std::uint8_t& index,
+               float& distance);
+  // After a chunk of which 7 in 8 pixels or more were not met before, the
+  // next kUnlookedChunks are worked out without looking in met_ first: in a
+  // picture of nearly all new colours, looking costs more than it finds.
+  static constexpr std::uint32_t kUnlookedChunks = 63;
 
   // A colour met by nearestWithDistances: its packed colour plus 1 << 24
   // (0 for an empty slot), its index and its distance.
@@ -179,6 +187,7 @@ class PaletteMatcher {
   // Direct-mapped: a colour replaces whatever stood in its slot.
   std::vector<Met> met_;
   std::uint64_t unmetPixels_ = 0;
+  std::uint32_t unlookedChunks_ = 0;  // chunks left to work out without looking
 };
 
 }  // namespace zendrel

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "colour/palette.h"
@@ -77,6 +78,59 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
   }
   EXPECT_EQ(checked, (colours + stride - 1) / stride);
   EXPECT_EQ(wrong, 0u);
+}
+
+// Rows of pixels with their distances, as pictures are mapped without
+// dither: runs of colours nearly all new, which are worked out without
+// looking among the colours met before, then the same colours again, then
+// few colours many times. Every index is the full search's, every distance
+// the one to that entry, with the OKLab values given or not.
+TEST_F(PaletteMatcherTest, RowsWithDistancesMatchFullSearch) {
+  std::array<Oklab, 256> palette{};
+  for (std::size_t index = 0; index < palette.size(); ++index) {
+    palette[index] = toOklab(paletteColour(index));
+  }
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> rgba;
+  for (int pixel = 0; pixel < 64 * 40; ++pixel) {  // new colours
+    rgba.insert(rgba.end(),
+                {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                 static_cast<std::uint8_t>(random()), 255});
+  }
+  const std::vector<std::uint8_t> firstRun = rgba;
+  rgba.insert(rgba.end(), firstRun.begin(), firstRun.end());  // met before
+  for (int pixel = 0; pixel < 64 * 40; ++pixel) {             // a few colours, over and over
+    rgba.insert(rgba.end(), firstRun.begin() + 4 * (pixel % 5),
+                firstRun.begin() + 4 * (pixel % 5) + 4);
+  }
+  const std::size_t pixels = rgba.size() / 4;
+  std::vector<Oklab> lab(pixels);
+  toOklab(rgba, lab);
+  for (const bool withLab : {true, false}) {
+    std::unique_ptr<PaletteMatcher> matcher;
+    ASSERT_TRUE(PaletteMatcher::create(matcher).isOk());
+    std::vector<std::uint8_t> indices(pixels);
+    std::vector<float> distances(pixels);
+    for (std::size_t first = 0; first < pixels; first += 1000) {  // rows of 1000 pixels
+      const std::size_t count = std::min<std::size_t>(1000, pixels - first);
+      matcher->nearestWithDistances(
+          std::span(rgba).subspan(4 * first, 4 * count),
+          withLab ? std::span(lab).subspan(first, count) : std::span<Oklab>(),
+          std::span(indices).subspan(first, count), std::span(distances).subspan(first, count));
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+      const std::uint8_t want = fullSearch(palette, lab[i]);
+      const float distance = std::sqrt(squaredDistance(lab[i], palette[want]));
+      if ((indices[i] != want || distances[i] != distance) && ++wrong <= 5) {
+        ADD_FAILURE() << "pixel " << i << (withLab ? " with" : " without")
+                      << " OKLab values: " << int{indices[i]} << " at " << distances[i]
+                      << ", full search " << int{want} << " at " << distance;
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_LT(matcher->unmetPixels(), pixels);  // the few colours were met before
+  }
 }
 
 // Each entry's colour gives the lowest index holding that colour, both as the
