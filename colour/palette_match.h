@@ -137,7 +137,7 @@ class PaletteMatcher {
                     std::span<std::uint8_t> indices, std::span<float> distances);
   void workOut(const std::uint8_t* pixel, const Oklab& colourLab, std::uint8_t& index,
                float& distance);
-  // After a chunk of which 7 in 8 pixels or more were not met before, the
+  // After a chunk of which 3 in 4 pixels or more were not met before, the
   // next kUnlookedChunks are worked out without looking in met_ first: in a
   // picture of nearly all new colours, looking costs more than it finds.
   static constexpr std::uint32_t kUnlookedChunks = 63;
