@@ -332,10 +332,18 @@ await page.waitForTimeout(300);
 await card('large.png').locator('.cancel').click();
 await ready('large.png');
 check((await errorText('large.png')) === 'Cancelled.', 'cancel stops a large pack');
+// The bar takes a value once the work has run for a second, which may be
+// only near its end: every value it takes is recorded as it is set.
+await card('large.png').locator('progress').evaluate((bar) => {
+  window.progressValues = [];
+  new MutationObserver(() => {
+    if (bar.hasAttribute('value')) window.progressValues.push(bar.value);
+  }).observe(bar, { attributes: true, attributeFilter: ['value'] });
+});
 await card('large.png').locator('[name=dither]').selectOption('floyd-steinberg');
-const progressShown = card('large.png').locator('progress[value]').waitFor({ timeout: 120000 }).then(() => true, () => false);
 await ready('large.png');
-check(await progressShown, 'a large pack shows its progress');
+const progressValues = await page.evaluate(() => window.progressValues);
+check(progressValues.length > 0, `a large pack shows its progress (${progressValues.join(', ')})`);
 native('zendrel-pack', ['-o', 'large.spr', '--image-file', 'large.s16', '--format', '565', '--dither', 'floyd-steinberg', 'large.png']);
 const largeSpr = await downloaded('large.png', '.download-spr');
 check(same(largeSpr.bytes, readFileSync(join(work, 'large.spr'))), 'the 4096 x 4096 picture after a cancel: the .spr file\'s bytes');
