@@ -406,7 +406,7 @@ bool anyTransparent(std::span<const std::uint8_t> rgba) {
 
 std::optional<std::string> firstTransparentPixel(std::span<const std::uint8_t> rgba,
                                                  std::uint32_t width, std::uint32_t firstRow) {
-  constexpr std::size_t kBlock = 4 * 1024;  // bytes of the pixels looked at in one go
+  constexpr std::size_t kBlock = std::size_t{4} * 1024;  // bytes of the pixels looked at in one go
   std::size_t at = 0;
   while (at + kBlock <= rgba.size() && !anyTransparent(rgba.subspan(at, kBlock))) at += kBlock;
   for (; at + 3 < rgba.size(); at += 4) {

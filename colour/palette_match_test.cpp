@@ -90,18 +90,19 @@ TEST_F(PaletteMatcherTest, RowsWithDistancesMatchFullSearch) {
   for (std::size_t index = 0; index < palette.size(); ++index) {
     palette[index] = toOklab(paletteColour(index));
   }
-  std::mt19937 random(7);
+  std::mt19937 random(7);   // NOLINT(cert-msc32-c,cert-msc51-cpp): the same colours every run
+  const int run = 64 * 40;  // pixels, 40 chunks
   std::vector<std::uint8_t> rgba;
-  for (int pixel = 0; pixel < 64 * 40; ++pixel) {  // new colours
+  for (int pixel = 0; pixel < run; ++pixel) {  // new colours
     rgba.insert(rgba.end(),
                 {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
                  static_cast<std::uint8_t>(random()), 255});
   }
   const std::vector<std::uint8_t> firstRun = rgba;
   rgba.insert(rgba.end(), firstRun.begin(), firstRun.end());  // met before
-  for (int pixel = 0; pixel < 64 * 40; ++pixel) {             // a few colours, over and over
-    rgba.insert(rgba.end(), firstRun.begin() + 4 * (pixel % 5),
-                firstRun.begin() + 4 * (pixel % 5) + 4);
+  for (int pixel = 0; pixel < run; ++pixel) {                 // a few colours, over and over
+    const auto colour = firstRun.begin() + 4 * std::ptrdiff_t{pixel % 5};
+    rgba.insert(rgba.end(), colour, colour + 4);
   }
   const std::size_t pixels = rgba.size() / 4;
   std::vector<Oklab> lab(pixels);
