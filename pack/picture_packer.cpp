@@ -477,10 +477,12 @@ Status packRows(Matchers& matchers, RowStream& rows, const PackSettings& setting
     packer.take(band);
     // Without dither, OKLab values spare work only for colours not met
     // before: the reading side works them out while a quarter of the pixels
-    // or more are such.
+    // or more are such, unless this side had to wait for the band, when the
+    // reading side is the slower and this one works them out itself.
     const std::uint64_t unmet = matchers.front()->unmetPixels();
     if (settings.match.dither == Dither::None) {
-      rows.wantLab(4 * (unmet - unmetBefore) >= std::uint64_t{band.rows} * rows.width());
+      rows.wantLab(!rows.waited() &&
+                   4 * (unmet - unmetBefore) >= std::uint64_t{band.rows} * rows.width());
     }
     unmetBefore = unmet;
     rows.release();

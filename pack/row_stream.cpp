@@ -72,6 +72,7 @@ bool RowStream::next(RowBand& band) {
     readHere_();
     lock.lock();
   }
+  waited_ = taken_ == filled_ && !ended_;
   changed_.wait(lock, [this] { return taken_ < filled_ || ended_; });
   if (taken_ == filled_) return false;
   const EmptyBand buffers = buffer(taken_);

@@ -70,6 +70,9 @@ class RowStream {
   // with `band` as it was, when no band is left (all were handed over, or
   // reading ended early). The band stays as it is until release().
   bool next(RowBand& band);
+  // Whether the last next() had to wait for its band: the reading side is
+  // the slower one.
+  bool waited() const { return waited_; }
   void release();
   // Asks for the OKLab values of the bands to come, or for none (they are
   // asked for at first): the reading side works them out when it has time
@@ -109,6 +112,7 @@ class RowStream {
   std::atomic<bool> labWanted_{true};
   bool stopped_ = false;
   bool ended_ = false;
+  bool waited_ = false;  // by the mapping side alone
   Status status_;
   std::function<void()> readHere_;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace zendrel {
@@ -151,6 +152,32 @@ TEST(RowStreamTest, BandsReadOnTheMappingSideComeAsFromAThread) {
       EXPECT_EQ(row, c.rows) << c.failAt << (taken ? ", taken" : ", finished");
     }
   }
+}
+
+// A band handed over before it was asked for was not waited for, and neither
+// was the end of the bands; a band asked for before it was there was.
+TEST(RowStreamTest, TellsWhetherTheMappingSideWaited) {
+  RowStream stream(1000, 130, {1, false});  // two bands of 65 rows
+  stream.emptyBand();
+  stream.filled(false);
+  RowBand band;
+  ASSERT_TRUE(stream.next(band));
+  EXPECT_FALSE(stream.waited());
+  stream.release();
+  std::thread reader([&] {
+    // Long enough for the next() below to be waiting: it fails, never hangs,
+    // on a machine too busy for that.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stream.emptyBand();
+    stream.filled(false);
+    stream.end(Status::ok());
+  });
+  ASSERT_TRUE(stream.next(band));
+  EXPECT_TRUE(stream.waited());
+  stream.release();
+  EXPECT_FALSE(stream.next(band));
+  EXPECT_FALSE(stream.waited());
+  reader.join();
 }
 
 }  // namespace
