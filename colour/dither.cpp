@@ -389,10 +389,6 @@ std::unique_ptr<RowMapper> mapperFor(PaletteMatcher& matcher, std::uint32_t widt
   return std::make_unique<MapperOf<PlainRows>>(matcher, width, height, options);
 }
 
-}  // namespace
-
-namespace {
-
 // Whether any pixel of `rgba` is transparent: the top bits of all alphas,
 // ANDed in a loop that compilers run many pixels at a time.
 bool anyTransparent(std::span<const std::uint8_t> rgba) {

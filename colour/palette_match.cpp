@@ -262,12 +262,12 @@ void PaletteMatcher::nearestWithDistances(std::span<const std::uint8_t> rgba,
     const std::size_t count = std::min(kMissChunk, indices.size() - first);
     const auto chunkRgba = rgba.subspan(4 * first, 4 * count);
     const auto chunkLab = lab.empty() ? lab : lab.subspan(first, count);
+    const auto chunkIndices = indices.subspan(first, count);
+    const auto chunkDistances = distances.subspan(first, count);
     if (unlookedChunks_ > 0) {
       --unlookedChunks_;
-      workOutChunk(chunkRgba, chunkLab, indices.subspan(first, count),
-                   distances.subspan(first, count));
-    } else if (matchChunk(chunkRgba, chunkLab, indices.subspan(first, count),
-                          distances.subspan(first, count)) >= count * 3 / 4) {
+      workOutChunk(chunkRgba, chunkLab, chunkIndices, chunkDistances);
+    } else if (matchChunk(chunkRgba, chunkLab, chunkIndices, chunkDistances) >= count * 3 / 4) {
       unlookedChunks_ = kUnlookedChunks;
     }
   }

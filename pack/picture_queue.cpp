@@ -86,15 +86,15 @@ Status PictureQueue::next(PngPicture& picture, std::shared_ptr<RowStream>& rows)
 // the OKLab values it needs itself, which without dither are only those of
 // colours not met before.
 Status PictureQueue::readInNext(PngPicture& picture, std::shared_ptr<RowStream>& rows) {
-  struct Reading {
+  struct Source {
     PngFileReader reader;
     std::optional<BandReader> bands;
   };
-  auto reading = std::make_shared<Reading>();
-  Read read = readOne(paths_.at(readHere_++), reading->reader, false);
+  auto source = std::make_shared<Source>();
+  Read read = readOne(paths_.at(readHere_++), source->reader, false);
   if (read.rows) {
-    reading->bands.emplace(reading->reader, *read.rows, false);
-    read.rows->readHere([reading] { reading->bands->readBand(); });
+    source->bands.emplace(source->reader, *read.rows, false);
+    read.rows->readHere([source] { source->bands->readBand(); });
   }
   picture = std::move(read.picture);
   rows = std::move(read.rows);

@@ -13,24 +13,31 @@ namespace {
 // The byte every pixel of row y holds.
 std::uint8_t rowByte(std::uint32_t y) { return static_cast<std::uint8_t>(y * 7 + 1); }
 
-// Fills the stream's bands with rowByte, and the OKLab values' lightness
-// with the row, as a reader would, up to row `failAt` where reading fails,
-// and ends it.
+// Fills the stream's next band with rowByte, and the OKLab values'
+// lightness with the row, as a reader would, from row `row` on, which it
+// moves past the band; false when the stream gives no band.
+bool fillBand(RowStream& stream, std::uint32_t& row) {
+  const EmptyBand band = stream.emptyBand();
+  if (band.rgba.empty()) return false;
+  for (std::size_t at = 0; at < band.rgba.size(); ++at) {
+    band.rgba[at] =
+        rowByte(row + static_cast<std::uint32_t>(at / (4 * std::size_t{stream.width()})));
+  }
+  for (std::size_t at = 0; at < band.lab.size(); ++at) {
+    band.lab[at].lightness =
+        static_cast<float>(row + static_cast<std::uint32_t>(at / stream.width()));
+  }
+  row += static_cast<std::uint32_t>(band.rgba.size() / (4 * std::size_t{stream.width()}));
+  stream.filled();
+  return true;
+}
+
+// Fills the stream's bands up to row `failAt`, where reading fails, and ends
+// it.
 void fill(RowStream& stream, std::uint32_t failAt) {
   std::uint32_t row = 0;
   while (row < std::min(failAt, stream.height())) {
-    const EmptyBand band = stream.emptyBand();
-    if (band.rgba.empty()) return;
-    for (std::size_t at = 0; at < band.rgba.size(); ++at) {
-      band.rgba[at] =
-          rowByte(row + static_cast<std::uint32_t>(at / (4 * std::size_t{stream.width()})));
-    }
-    for (std::size_t at = 0; at < band.lab.size(); ++at) {
-      band.lab[at].lightness =
-          static_cast<float>(row + static_cast<std::uint32_t>(at / stream.width()));
-    }
-    row += static_cast<std::uint32_t>(band.rgba.size() / (4 * std::size_t{stream.width()}));
-    stream.filled();
+    if (!fillBand(stream, row)) return;
   }
   stream.end(row < stream.height() ? Status::damaged("cut") : Status::ok());
 }
@@ -139,11 +146,7 @@ TEST(RowStreamTest, BandsReadOnTheMappingSideComeAsFromAThread) {
           stream.end(row == stream.height() ? Status::ok() : Status::damaged("cut"));
           return;
         }
-        const EmptyBand band = stream.emptyBand();
-        for (std::size_t at = 0; at < band.rgba.size(); at += 4 * std::size_t{stream.width()}) {
-          std::fill_n(&band.rgba[at], 4 * std::size_t{stream.width()}, rowByte(row++));
-        }
-        stream.filled(false);
+        fillBand(stream, row);
       });
       if (taken) {
         EXPECT_EQ(takeAll(stream, false), c.rows) << c.failAt;
