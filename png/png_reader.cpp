@@ -6,7 +6,9 @@
 #include "png/png_reader.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -368,8 +370,8 @@ Status readPngHeader(const std::string& path, PngHeader& header, const PngLimits
   const png_uint_32 width = png_get_uint_32(&start[16]);
   const png_uint_32 height = png_get_uint_32(&start[20]);
   if (length < kIhdrChunkEnd) return Status::damaged("it ends before its image data");
-  if (png_get_uint_32(&start[8]) != 13 || width == 0 || height == 0 ||
-      width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) {
+  if (png_get_uint_32(&start[8]) != 13 || width == 0 || height == 0 || width > PNG_UINT_31_MAX ||
+      height > PNG_UINT_31_MAX) {
     return Status::damaged("its IHDR chunk is not sound");
   }
   header = {width, height, start[25] == PNG_COLOR_TYPE_PALETTE, start[28] != PNG_INTERLACE_NONE,
@@ -395,6 +397,17 @@ PngFileReader::~PngFileReader() = default;
 
 Status PngFileReader::open(const std::string& path, const PngLimits& limits,
                            FileSystem& fileSystem) {
+  // libpng asks for a few KiB at a time. Through a buffer as large as the
+  // file, up to kMostBufferBytes, the file is read in one call to the system
+  // or one a MiB, not thousands (each of which, in the page with threads, is
+  // handed to another thread and waits for it).
+  struct stat info {};
+  if (fileSystem.stat(path.c_str(), &info) == 0 && info.st_size > 0) {
+    const auto bytes = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), kMostBufferBytes));
+    buffer_.reset(new (std::nothrow) char[bytes]);
+    if (buffer_) file_.rdbuf()->pubsetbuf(buffer_.get(), static_cast<std::streamsize>(bytes));
+  }
   Status status = openRegularFile(path, file_, fileSystem);
   return status.isOk() ? open(file_, limits) : status;
 }

@@ -107,6 +107,8 @@ class PngFileReader {
   Status finish();
 
  private:
+  static constexpr std::uint64_t kMostBufferBytes = std::uint64_t{1} << 20;
+  std::unique_ptr<char[]> buffer_;  // file_'s, so declared before it
   std::ifstream file_;
   std::unique_ptr<detail::PngDecoder> decoder_;
   PngHeader header_;

@@ -602,9 +602,10 @@ TEST(PngReaderTest, FilesReadInBandsAsWhole) {
 // its first error.
 TEST(PngReaderTest, FilesReadInBandsSayWhatFailed) {
   const testing::TempDir dir;
-  // Some 48 KiB, more than the file's stream holds read ahead.
-  PngToWrite png = testing::pngPicture(128, 128, PNG_COLOR_TYPE_RGB);
-  png.samples = noiseSamples(std::size_t{128} * 128 * 3);
+  // Some 1.2 MB, more than the reader's stream holds read ahead (1 MiB).
+  constexpr std::uint32_t kSide = 640;
+  PngToWrite png = testing::pngPicture(kSide, kSide, PNG_COLOR_TYPE_RGB);
+  png.samples = noiseSamples(std::size_t{kSide} * kSide * 3);
   const std::string whole = writePng(png);
   const struct {
     const char* name;
@@ -624,7 +625,7 @@ TEST(PngReaderTest, FilesReadInBandsSayWhatFailed) {
     PngFileReader reader;
     ASSERT_TRUE(reader.open(dir / "picture.png").isOk()) << c.name;
     if (c.shortenTo > 0) std::filesystem::resize_file(dir / "picture.png", c.shortenTo);
-    Bytes rgba(std::size_t{4} * 128 * 128);
+    Bytes rgba(std::size_t{4} * kSide * kSide);
     const Status rows = reader.readRows(rgba);
     EXPECT_EQ(rows.detail(), c.inRows) << c.name;
     EXPECT_EQ(reader.finish().detail(), c.atEnd) << c.name;
