@@ -2,7 +2,6 @@
 // memory file system of the files the page sends, and sends back what they
 // printed, the files they wrote, the contact sheet drawn for showing and their
 // progress. One job at a time; the page ends the worker to cancel a job.
-import createZendrel from './zendrel.js';
 
 let current = null;  // the job running, to which progress belongs
 // The contact sheet being drawn for showing, on a canvas of the worker's own:
@@ -25,7 +24,8 @@ function growByDoubling(m) {
   return m;
 }
 
-const module = createZendrel({
+// The hooks the programs call as they run, for a new module.
+const hooks = () => ({
   onProgress: (line) => {
     if (current !== null) postMessage({ id: current, progress: line });
   },
@@ -40,13 +40,36 @@ const module = createZendrel({
   },
   onSheetRows: (top, rows, rgba) => {
     if (!shown.context) return;
-    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    // ImageData takes no view of shared memory (the module's with threads):
+    // then a copy.
+    const pixels = rgba.buffer instanceof ArrayBuffer
+      ? new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length)
+      : new Uint8ClampedArray(rgba);
     shown.context.putImageData(new ImageData(pixels, shown.width, rows), 0, top);
   },
   onSheetEnd: () => {
     shown.whole = true;
   },
-}).then(growByDoubling);
+});
+
+// The module with threads where the page is isolated from other origins,
+// which shared memory needs (see isolation.js): zendrel-pack then decodes a
+// picture on one thread while it maps it on two. Otherwise, or when that
+// module cannot start (a browser that cannot reserve its shared memory), the
+// module without threads, which gives the same bytes.
+async function load() {
+  if (self.crossOriginIsolated) {
+    try {
+      const { default: create } = await import('./zendrel-threads.js');
+      return growByDoubling(await create(hooks()));
+    } catch {
+      // The module without threads, below.
+    }
+  }
+  const { default: create } = await import('./zendrel.js');
+  return growByDoubling(await create(hooks()));
+}
+const module = load();
 
 // The files under `path` (a file, or a folder read whole), by their names
 // relative to the job's folder.
@@ -102,7 +125,8 @@ function run(m, { program, args, files, outputs, showSheet = false }) {
     FS.chdir(folder);
     const pointers = args.map((arg) => cString(m, arg));
     const argv = m._malloc(4 * Math.max(pointers.length, 1));
-    pointers.forEach((pointer, i) => m.HEAPU32.set([pointer], argv / 4 + i));
+    // setValue, not HEAPU32: memory that a thread grew leaves this thread's views short.
+    pointers.forEach((pointer, i) => m.setValue(argv + 4 * i, pointer, 'i32'));
     const name = cString(m, program);
     shown = null;
     const status = m._zendrel_run(name, pointers.length, argv, showSheet ? 1 : 0);
