@@ -67,6 +67,28 @@ class Programs {
   }
 }
 
+// Whether the page is isolated from other origins, which the module with
+// threads needs (see worker.js). The service worker isolation.js gives the
+// page's files the headers for it, from the page's next load on: so once it
+// is in charge, the page reloads, once a session. Where there can be no
+// service worker (a page served neither from this machine nor over https),
+// the programs run on one thread, giving the same bytes.
+async function isolated() {
+  if (self.crossOriginIsolated) return true;
+  try {
+    if (!('serviceWorker' in navigator) || sessionStorage.getItem('zendrel-reloaded')) return false;
+    await navigator.serviceWorker.register('isolation.js');
+    const waited = new Promise((done) => { setTimeout(done, 5000, false); });
+    if (!(await Promise.race([navigator.serviceWorker.ready.then(() => true), waited]))) return false;
+    sessionStorage.setItem('zendrel-reloaded', 'yes');
+  } catch {
+    return false;
+  }
+  window.location.reload();
+  return new Promise(() => {});  // never: the page goes
+}
+document.body.dataset.threads = (await isolated()) ? 'yes' : 'no';
+
 const programs = new Programs();
 const status = document.getElementById('status');
 const cards = document.getElementById('cards');

@@ -3,7 +3,10 @@
 // download must be byte for byte what the command-line programs write from
 // the same inputs, every table and error what they print, every drawn sheet
 // the pixels of zendrel-view's PNG. Writes the README's screenshot.
-//   node tests/web/page_test.mjs <page folder> <native build folder> <screenshot.png>
+//   node tests/web/page_test.mjs [--one-thread] <page folder> <native build folder> [<screenshot.png>]
+// The page isolates itself through its service worker and runs its module
+// with threads; --one-thread blocks service workers, as a browser may, and
+// checks the module without threads the same way.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,7 +14,8 @@ import { join, resolve } from 'node:path';
 import { deflateSync } from 'node:zlib';
 import { launchChromium, servePage } from './browser.mjs';
 
-const [pageDir, nativeDir, screenshot] = process.argv.slice(2).map((p) => resolve(p));
+const oneThread = process.argv[2] === '--one-thread';
+const [pageDir, nativeDir, screenshot] = process.argv.slice(oneThread ? 3 : 2).map((p) => resolve(p));
 const source = resolve(new URL('../..', import.meta.url).pathname);
 const work = mkdtempSync(join(tmpdir(), 'zendrel-web-'));
 let failures = 0;
@@ -88,14 +92,27 @@ fixture('tiles.txt', 'gradient.png\nalpha.png\n');
 
 const requests = [];
 const { server, url } = await servePage(pageDir, (address) => requests.push(address));
-const context = await launchChromium({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
+const context = await launchChromium({
+  acceptDownloads: true,
+  viewport: { width: 1200, height: 900 },
+  serviceWorkers: oneThread ? 'block' : 'allow',
+});
 const page = await context.newPage();
 const outside = [];
 page.on('request', (request) => {
   if (!request.url().startsWith(url) && !request.url().startsWith('blob:')) outside.push(request.url());
 });
 page.on('pageerror', (error) => check(false, `no error in the page: ${error.message}`));
-await page.goto(url);
+// The page says whether it runs with threads once it knows (after the one
+// reload that isolates it).
+async function openPage(tab) {
+  await tab.goto(url);
+  await tab.locator('body[data-threads]').waitFor();
+}
+await openPage(page);
+const threads = await page.evaluate(() => [document.body.dataset.threads, self.crossOriginIsolated]);
+check(threads[0] === (oneThread ? 'no' : 'yes') && threads[1] === !oneThread,
+  `the page ${oneThread ? 'without a service worker is not isolated' : 'isolates itself'} (threads: ${threads})`);
 
 const files = (...names) => names.map((name) => join(work, name));
 const card = (name) => page.locator(`article[aria-label="${name}"]`);
@@ -349,13 +366,16 @@ const largeSpr = await downloaded('large.png', '.download-spr');
 check(same(largeSpr.bytes, readFileSync(join(work, 'large.spr'))), 'the 4096 x 4096 picture after a cancel: the .spr file\'s bytes');
 
 check(outside.length === 0, `no request leaves 127.0.0.1 (${outside.join(', ')})`);
+const modules = [...new Set(requests.filter((address) => address.endsWith('.wasm')))];
+const expected = oneThread ? '/zendrel.wasm' : '/zendrel-threads.wasm';
+check(modules.length === 1 && modules[0] === expected, `every job ran in ${expected} (${modules.join(', ')})`);
 
 // --- The README's screenshot ---------------------------------------------
 
 if (screenshot) {
   const shot = await context.newPage();
   await shot.setViewportSize({ width: 1100, height: 800 });
-  await shot.goto(url);
+  await openPage(shot);
   await shot.setInputFiles('#files', files('demo.spr', 'gradient.png'));
   await shot.locator('article[aria-label="demo.spr"]').and(shot.locator('[data-state="ready"]')).waitFor();
   await shot.locator('article[aria-label="demo.spr"] [name=labels]').check();
