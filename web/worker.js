@@ -5,8 +5,8 @@
 
 let current = null;  // the job running, to which progress belongs
 // The contact sheet being drawn for showing, on a canvas of the worker's own:
-// {canvas, context, whole}; its context is null when the browser cannot make
-// a canvas that large.
+// {width, canvas, context, whole, band}; its context is null when the browser
+// cannot make a canvas that large.
 let shown = null;
 // The memory file system grows a file of more than 1 MiB by an eighth each
 // time it runs out of room, copying what it holds into the larger array: a
@@ -30,7 +30,7 @@ const hooks = () => ({
     if (current !== null) postMessage({ id: current, progress: line });
   },
   onSheetStart: (width, height) => {
-    shown = { width, canvas: null, context: null, whole: false };
+    shown = { width, canvas: null, context: null, whole: false, band: null };
     try {
       shown.canvas = new OffscreenCanvas(width, height);
       shown.context = shown.canvas.getContext('2d');
@@ -40,11 +40,15 @@ const hooks = () => ({
   },
   onSheetRows: (top, rows, rgba) => {
     if (!shown.context) return;
-    // ImageData takes no view of shared memory (the module's with threads):
-    // then a copy.
-    const pixels = rgba.buffer instanceof ArrayBuffer
-      ? new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length)
-      : new Uint8ClampedArray(rgba);
+    let pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    if (!(rgba.buffer instanceof ArrayBuffer)) {
+      // ImageData takes no view of shared memory (the module's with threads):
+      // the band copied by set (a shared array's slice goes value by value),
+      // into one array kept for the sheet's bands.
+      if (!shown.band || shown.band.length < rgba.length) shown.band = new Uint8ClampedArray(rgba.length);
+      shown.band.set(pixels);
+      pixels = shown.band.subarray(0, rgba.length);
+    }
     shown.context.putImageData(new ImageData(pixels, shown.width, rows), 0, top);
   },
   onSheetEnd: () => {
