@@ -1,7 +1,8 @@
 // Times the page in Debian's chromium: the time from setting a file on the
 // page's input to its drawn contact sheet, and the runs of zendrel-view and
 // zendrel-pack in the page's worker, as the cards make them (median of RUNS
-// runs each).
+// runs each); each with the page's module with threads (the page isolated by
+// its service worker) and with its module without (service workers blocked).
 //   node bench/web.mjs <page folder> <sprite file> <picture.png>...
 import { readFileSync } from 'node:fs';
 import { basename, resolve } from 'node:path';
@@ -11,13 +12,19 @@ const [pageDir, sprite, picture] = process.argv.slice(2).map((p) => resolve(p));
 const runs = Number(process.env.RUNS ?? 3);
 
 const { server, url } = await servePage(pageDir);
-const context = await launchChromium();
 const median = (values) => values.sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
-// From choosing the sprite file to its sheet on the card's canvas.
-async function firstSheet() {
+// A new tab of the page, once it has said whether it runs with threads.
+async function opened(context) {
   const page = await context.newPage();
   await page.goto(url);
+  await page.locator('body[data-threads]').waitFor();
+  return page;
+}
+
+// From choosing the sprite file to its sheet on the card's canvas.
+async function firstSheet(context) {
+  const page = await opened(context);
   // The worker's module is compiled once the page has loaded; wait for it.
   await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));
   const start = Date.now();
@@ -29,9 +36,8 @@ async function firstSheet() {
 }
 
 // A program's run in the page's worker, as a card runs it, on `file`.
-async function inWorker(program, args, file, outputs) {
-  const page = await context.newPage();
-  await page.goto(url);
+async function inWorker(context, program, args, file, outputs) {
+  const page = await opened(context);
   const bytes = readFileSync(file).toString('base64');
   const seconds = await page.evaluate(async ({ data, name, program, args, outputs }) => {
     const file = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
@@ -51,17 +57,22 @@ async function inWorker(program, args, file, outputs) {
   return seconds;
 }
 
-const times = async (work) => {
+const times = async (work, context) => {
   const all = [];
-  for (let i = 0; i < runs; i += 1) all.push(await work());
+  for (let i = 0; i < runs; i += 1) all.push(await work(context));
   return median(all).toFixed(3);
 };
-console.log(`first sheet of ${basename(sprite)}: ${await times(firstSheet)} s`);
-const view = () => inWorker('zendrel-view', [basename(sprite), 'sheet.png'], sprite, ['sheet.png']);
-console.log(`zendrel-view writing the sheet of ${basename(sprite)} in the worker: ${await times(view)} s`);
-for (const dither of ['none', 'floyd-steinberg']) {
-  const pack = () => inWorker('zendrel-pack', ['-q', '-o', 'out.spr', '--dither', dither, basename(picture)], picture, ['out.spr']);
-  console.log(`pack ${basename(picture)} --dither ${dither}: ${await times(pack)} s`);
+for (const threads of ['threads', 'one thread']) {
+  const context = await launchChromium({ serviceWorkers: threads === 'threads' ? 'allow' : 'block' });
+  const say = (what, seconds) => console.log(`(${threads}) ${what}: ${seconds} s`);
+  say(`first sheet of ${basename(sprite)}`, await times(firstSheet, context));
+  const view = (c) => inWorker(c, 'zendrel-view', [basename(sprite), 'sheet.png'], sprite, ['sheet.png']);
+  say(`zendrel-view writing the sheet of ${basename(sprite)} in the worker`, await times(view, context));
+  for (const dither of ['none', 'floyd-steinberg']) {
+    const args = ['-q', '-o', 'out.spr', '--dither', dither, basename(picture)];
+    const pack = (c) => inWorker(c, 'zendrel-pack', args, picture, ['out.spr']);
+    say(`pack ${basename(picture)} --dither ${dither}`, await times(pack, context));
+  }
+  await context.close();
 }
-await context.close();
 server.close();

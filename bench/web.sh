@@ -4,8 +4,9 @@
 # 16 x 16 (from choosing the file to the sheet on the canvas, against
 # zendrel-view writing the sheet), and zendrel-pack of the 4096 x 4096
 # photo-like picture without dither and with Floyd-Steinberg (in the page's
-# worker, against the native program). Medians of RUNS (3) runs. The goal is
-# the page within 2 x the native program.
+# worker, against the native program), with the page's module with threads
+# and without. Medians of RUNS (3) runs. The goal is the page within 2 x the
+# native program.
 #
 # usage: bench/web.sh <build-dir> [<page-dir>]   (a benchmark build, and the
 #        web preset's page, build/web/page by default; see docs/web.md)
