@@ -13,19 +13,23 @@ class Programs {
     this.queue = [];
     this.running = null;
     this.nextId = 1;
+    this.fileIds = new WeakMap();  // a number for each opened file a job names
+    this.nextFileId = 1;
     this.start();
   }
 
   start() {
     this.worker = new Worker('worker.js', { type: 'module' });
     this.worker.onmessage = ({ data }) => this.message(data);
+    this.sent = new Set();  // the numbers of the files this worker was sent
   }
 
-  // Runs `program` with `args` over `files` ({name: Uint8Array}) and
+  // Runs `program` with `args` over `files` ({name: File or Uint8Array}) and
   // resolves to {status, out, err, files, sheetDrawn, sheet} with the
   // `outputs` it wrote; `onProgress` gets each progress line. With
   // `showSheet`, zendrel-view draws the sheet its arguments name for showing
-  // instead of writing it (see worker.js).
+  // instead of writing it (see worker.js). An opened file (a File) goes to
+  // the worker once, which reads and keeps it for the jobs after.
   run(program, args, files, outputs, { onProgress = () => {}, showSheet = false } = {}) {
     const job = { id: this.nextId++, program, args, files, outputs, onProgress, showSheet };
     job.done = new Promise((resolve, reject) => Object.assign(job, { resolve, reject }));
@@ -38,7 +42,24 @@ class Programs {
     if (this.running !== null || this.queue.length === 0) return;
     this.running = this.queue.shift();
     const { id, program, args, files, outputs, showSheet } = this.running;
-    this.worker.postMessage({ id, program, args, files, outputs, showSheet });
+    this.worker.postMessage({ id, program, args, files: this.toSend(files), outputs, showSheet });
+  }
+
+  // `files` as a job sends them: an opened file as {id}, with the file itself
+  // the first time.
+  toSend(files) {
+    const sending = {};
+    for (const [name, file] of Object.entries(files)) {
+      if (!(file instanceof Blob)) {
+        sending[name] = file;
+        continue;
+      }
+      if (!this.fileIds.has(file)) this.fileIds.set(file, this.nextFileId++);
+      const fileId = this.fileIds.get(file);
+      sending[name] = this.sent.has(fileId) ? { id: fileId } : { id: fileId, file };
+      this.sent.add(fileId);
+    }
+    return sending;
   }
 
   message(data) {
@@ -49,8 +70,12 @@ class Programs {
       return;
     }
     this.running = null;
-    if ('error' in data) job.reject(new Error(data.error));
-    else job.resolve(data.result);
+    if ('error' in data) {
+      this.sent.clear();  // a file it failed to read goes again
+      job.reject(new Error(data.error));
+    } else {
+      job.resolve(data.result);
+    }
     this.pump();
   }
 
@@ -228,10 +253,10 @@ class Card {
 // A sprite file or an image file (or any file the viewer is to judge): its
 // table and contact sheet, conversion and split.
 class ViewCard extends Card {
-  constructor(file, bytes) {
+  constructor(file) {
     super('view-card', file.name);
     this.name = file.name;
-    this.bytes = bytes;
+    this.file = file;
     // A name that does not tell the kind gets a choice of it (--kind).
     this.element.querySelector('.kind').hidden = ['spr', 's16'].includes(extension(file.name));
     this.control('kind').addEventListener('change', () => this.showKindsWork());
@@ -270,7 +295,7 @@ class ViewCard extends Card {
       if (this.control('as').value) args.push('--as', this.control('as').value);
       if (this.kind() === 's16' && this.control('swap-bytes').checked) args.push('--swap-bytes');
       this.error.textContent = '';
-      const result = await this.run('zendrel-view', args, { [this.name]: this.bytes }, [], true);
+      const result = await this.run('zendrel-view', args, { [this.name]: this.file }, [], true);
       if (result === null) return;
       showTable(this.element.querySelector('.table'), result.out);
       const canvas = this.element.querySelector('.sheet-canvas');
@@ -306,7 +331,7 @@ class ViewCard extends Card {
   saveOutput(program, args, output, name = output, type = undefined) {
     return this.task(async () => {
       this.error.textContent = '';
-      const result = await this.run(program, args, { [this.name]: this.bytes }, [output]);
+      const result = await this.run(program, args, { [this.name]: this.file }, [output]);
       if (result && result.files[output]) download(name, result.files[output], type);
     });
   }
@@ -316,7 +341,7 @@ class ViewCard extends Card {
       const folder = baseName(this.name);
       this.error.textContent = '';
       const result = await this.run('zendrel-view', [...this.input(), '--split', folder],
-        { [this.name]: this.bytes }, [folder]);
+        { [this.name]: this.file }, [folder]);
       if (result && result.status === 0) {
         download(`${folder}.zip`, zipSync(result.files, { level: 6 }), 'application/zip');
       }
@@ -333,7 +358,7 @@ class PackCard extends Card {
     this.files = files;
     const original = this.element.querySelector('.original');
     if (picture) {
-      original.querySelector('img').src = URL.createObjectURL(new Blob([picture], { type: 'image/png' }));
+      original.querySelector('img').src = URL.createObjectURL(picture);
     } else {
       original.hidden = true;
     }
@@ -383,19 +408,18 @@ class PackCard extends Card {
 // Every PNG picture opened so far, by name, for the image lists that name them.
 const pictures = {};
 
-async function open(fileList) {
+// A card for each file (a File, which the worker reads when a job first needs it).
+function open(fileList) {
   const files = [...fileList];
-  status.textContent = `Opening ${files.length} file${files.length === 1 ? '' : 's'}.`;
-  const contents = await Promise.all(files.map(async (file) => new Uint8Array(await file.arrayBuffer())));
-  files.forEach((file, i) => {
-    if (extension(file.name) === 'png') pictures[file.name] = contents[i];
-  });
-  files.forEach((file, i) => {
+  for (const file of files) {
+    if (extension(file.name) === 'png') pictures[file.name] = file;
+  }
+  for (const file of files) {
     const kind = extension(file.name);
-    if (kind === 'png') new PackCard(file.name, { [file.name]: contents[i] }, contents[i]);
-    else if (kind === 'txt') new PackCard(file.name, { ...pictures, [file.name]: contents[i] }, null);
-    else new ViewCard(file, contents[i]);
-  });
+    if (kind === 'png') new PackCard(file.name, { [file.name]: file }, file);
+    else if (kind === 'txt') new PackCard(file.name, { ...pictures, [file.name]: file }, null);
+    else new ViewCard(file);
+  }
   // Pictures opened together are packed together too, in their order, as
   // the image list pictures.txt names them.
   const together = files.filter((file) => extension(file.name) === 'png').map((file) => file.name);

@@ -4,6 +4,10 @@
 // progress. One job at a time; the page ends the worker to cancel a job.
 
 let current = null;  // the job running, to which progress belongs
+// The contents of the files opened on the page that jobs have brought, by
+// the page's number for each: a card's picture is read once, here, however
+// many times it is packed.
+const held = new Map();
 // The contact sheet being drawn for showing, on a canvas of the worker's own:
 // {width, canvas, context, whole, band}; its context is null when the browser
 // cannot make a canvas that large.
@@ -120,9 +124,9 @@ function run(m, { program, args, files, outputs, showSheet = false }) {
   const folder = `/job${current}`;
   FS.mkdir(folder);
   try {
-    // A browser gives a file's name without folders. The files came in a
-    // message, copies of the page's own: the file system keeps them, not
-    // copies of them again.
+    // A browser gives a file's name without folders. The file system keeps
+    // the files' bytes as they are, not copies of them: a program only reads
+    // its inputs (it writes a file anew, and renames it into place).
     for (const [name, bytes] of Object.entries(files)) {
       FS.writeFile(`${folder}/${name}`, bytes, { canOwn: true });
     }
@@ -152,11 +156,32 @@ function run(m, { program, args, files, outputs, showSheet = false }) {
   }
 }
 
+// A job's files as {name: bytes}: the bytes it brought, and the contents of
+// the opened files it names ({id}, with the file itself the first time).
+async function received(files) {
+  const named = {};
+  for (const [name, file] of Object.entries(files)) {
+    if (file instanceof Uint8Array) {
+      named[name] = file;
+      continue;
+    }
+    if (file.file) {
+      try {
+        held.set(file.id, new Uint8Array(await file.file.arrayBuffer()));
+      } catch (error) {
+        throw new Error(`Cannot read ${name}: ${error.message}`);
+      }
+    }
+    named[name] = held.get(file.id);
+  }
+  return named;
+}
+
 onmessage = async ({ data }) => {
   const m = await module;
   current = data.id;
   try {
-    const result = run(m, data);
+    const result = run(m, { ...data, files: await received(data.files) });
     const buffers = Object.values(result.files).map((bytes) => bytes.buffer);
     if (result.sheet) buffers.push(result.sheet);
     postMessage({ id: data.id, result }, buffers);
