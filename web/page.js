@@ -29,7 +29,8 @@ class Programs {
   // `outputs` it wrote; `onProgress` gets each progress line. With
   // `showSheet`, zendrel-view draws the sheet its arguments name for showing
   // instead of writing it (see worker.js). An opened file (a File) goes to
-  // the worker once, which reads and keeps it for the jobs after.
+  // the worker once, which reads and keeps it for the jobs after; one it
+  // cannot read fails the job with status 1 and the reason in err.
   run(program, args, files, outputs, { onProgress = () => {}, showSheet = false } = {}) {
     const job = { id: this.nextId++, program, args, files, outputs, onProgress, showSheet };
     job.done = new Promise((resolve, reject) => Object.assign(job, { resolve, reject }));
@@ -70,11 +71,13 @@ class Programs {
       return;
     }
     this.running = null;
-    if ('error' in data) {
-      this.sent.clear();  // a file it failed to read goes again
-      job.reject(new Error(data.error));
-    } else {
+    if ('result' in data) {
       job.resolve(data.result);
+    } else {
+      this.sent.clear();  // a file it did not read goes again
+      // An opened file it could not read fails the job as a program fails.
+      if ('unreadable' in data) job.resolve({ status: 1, out: '', err: data.unreadable, files: {} });
+      else job.reject(new Error(data.error));
     }
     this.pump();
   }

@@ -156,6 +156,9 @@ function run(m, { program, args, files, outputs, showSheet = false }) {
   }
 }
 
+// An opened file that could not be read (changed or removed on disk since).
+class Unreadable extends Error {}
+
 // A job's files as {name: bytes}: the bytes it brought, and the contents of
 // the opened files it names ({id}, with the file itself the first time).
 async function received(files) {
@@ -169,7 +172,7 @@ async function received(files) {
       try {
         held.set(file.id, new Uint8Array(await file.file.arrayBuffer()));
       } catch (error) {
-        throw new Error(`Cannot read ${name}: ${error.message}`);
+        throw new Unreadable(`Could not read ${name}: ${error.message}`);
       }
     }
     named[name] = held.get(file.id);
@@ -186,7 +189,8 @@ onmessage = async ({ data }) => {
     if (result.sheet) buffers.push(result.sheet);
     postMessage({ id: data.id, result }, buffers);
   } catch (error) {
-    postMessage({ id: data.id, error: String(error) });
+    if (error instanceof Unreadable) postMessage({ id: data.id, unreadable: error.message });
+    else postMessage({ id: data.id, error: String(error) });
   } finally {
     current = null;
   }

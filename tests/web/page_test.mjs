@@ -343,12 +343,20 @@ check((await card('dropped.s16').locator('.table').textContent()).includes('form
 
 // --- A large picture: cancelled, then packed as the program packs it -----
 
+// A file opened while the large pack runs waits for it; removed from disk
+// meanwhile, it can no longer be read, which its card says.
+fixture('changed.spr', readFileSync(join(work, 'demo.spr')));
 await open('large.png');
 await card('large.png').and(page.locator('[data-state="working"]')).waitFor();
+await open('changed.spr');
+rmSync(join(work, 'changed.spr'));
 await page.waitForTimeout(300);
 await card('large.png').locator('.cancel').click();
 await ready('large.png');
 check((await errorText('large.png')) === 'Cancelled.', 'cancel stops a large pack');
+await ready('changed.spr');
+const unread = await errorText('changed.spr');
+check(unread.startsWith('Could not read changed.spr: '), `a file removed after it was opened: its card says so (${unread})`);
 // The bar takes a value once the work has run for a second, which may be
 // only near its end: every value it takes is recorded as it is set.
 await card('large.png').locator('progress').evaluate((bar) => {
