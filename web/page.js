@@ -25,14 +25,17 @@ class Programs {
   }
 
   // Runs `program` with `args` over `files` ({name: File or Uint8Array}) and
-  // resolves to {status, out, err, files, sheetDrawn, sheet} with the
+  // resolves to {status, out, err, files, sheetDrawn, sheet, then} with the
   // `outputs` it wrote; `onProgress` gets each progress line. With
   // `showSheet`, zendrel-view draws the sheet its arguments name for showing
-  // instead of writing it (see worker.js). An opened file (a File) goes to
-  // the worker once, which reads and keeps it for the jobs after; one it
-  // cannot read fails the job with status 1 and the reason in err.
-  run(program, args, files, outputs, { onProgress = () => {}, showSheet = false } = {}) {
-    const job = { id: this.nextId++, program, args, files, outputs, onProgress, showSheet };
+  // instead of writing it; `then` ({program, args, showSheet}) runs next,
+  // over the files the first left, when it succeeds (see worker.js). An
+  // opened file (a File) goes to the worker once, which reads and keeps it
+  // for the jobs after; one it cannot read fails the job with status 1 and
+  // the reason in err. `spare` files, which the page gives up, lend their
+  // memory to the files the job writes.
+  run(program, args, files, outputs, { onProgress = () => {}, showSheet = false, then, spare = [] } = {}) {
+    const job = { id: this.nextId++, program, args, files, outputs, onProgress, showSheet, then, spare };
     job.done = new Promise((resolve, reject) => Object.assign(job, { resolve, reject }));
     this.queue.push(job);
     this.pump();
@@ -42,8 +45,9 @@ class Programs {
   pump() {
     if (this.running !== null || this.queue.length === 0) return;
     this.running = this.queue.shift();
-    const { id, program, args, files, outputs, showSheet } = this.running;
-    this.worker.postMessage({ id, program, args, files: this.toSend(files), outputs, showSheet });
+    const { id, program, args, files, outputs, showSheet, then, spare } = this.running;
+    this.worker.postMessage({ id, program, args, files: this.toSend(files), outputs, showSheet, then, spare },
+      spare.map((file) => file.buffer));
   }
 
   // `files` as a job sends them: an opened file as {id}, with the file itself
@@ -212,10 +216,10 @@ class Card {
   }
 
   // Runs a program for this card, showing its progress, and resolves to its
-  // result (status, lines, files, the sheet shown with `showSheet`), or to
-  // null when it was cancelled or the worker failed. Its error lines go on
-  // the card, in the program's words.
-  async run(program, args, files, outputs, showSheet = false) {
+  // result (see Programs.run, whose options it takes), or to null when it was
+  // cancelled or the worker failed. Its error lines go on the card, in the
+  // program's words.
+  async run(program, args, files, outputs, options = {}) {
     const progress = this.work.querySelector('progress');
     const what = this.work.querySelector('.what');
     progress.removeAttribute('value');
@@ -229,13 +233,13 @@ class Card {
         what.textContent = `Working: ${percent[1]}%`;
       }
     };
-    this.job = programs.run(program, args, files, outputs, { onProgress, showSheet });
+    this.job = programs.run(program, args, files, outputs, { ...options, onProgress });
     const job = this.job;
     try {
       const result = await job.done;
       // A damaged file's table says what is damaged; the error line says the
       // rest. A usage error's synopsis and --help hint are for a shell.
-      const lines = result.err.trim();
+      const lines = (result.err + (result.then ? result.then.err : '')).trim();
       if (lines) this.error.textContent = result.status === 2 ? lines.split('\n')[0] : lines;
       return result;
     } catch (error) {
@@ -298,7 +302,7 @@ class ViewCard extends Card {
       if (this.control('as').value) args.push('--as', this.control('as').value);
       if (this.kind() === 's16' && this.control('swap-bytes').checked) args.push('--swap-bytes');
       this.error.textContent = '';
-      const result = await this.run('zendrel-view', args, { [this.name]: this.file }, [], true);
+      const result = await this.run('zendrel-view', args, { [this.name]: this.file }, [], { showSheet: true });
       if (result === null) return;
       showTable(this.element.querySelector('.table'), result.out);
       const canvas = this.element.querySelector('.sheet-canvas');
@@ -383,18 +387,20 @@ class PackCard extends Card {
       if (tile) args.push('--tile', tile);
       args.push('--', extension(this.name) === 'txt' ? `@${this.name}` : this.name);
       this.error.textContent = '';
+      // The files packed before are given up: their memory goes to the new ones.
+      const spare = Object.values(this.packed ?? {});
       this.packed = null;
       this.offerDownloads(false);
       if (this.job) programs.cancel(this.job);
-      const result = await this.run('zendrel-pack', args, this.files, [`${base}.spr`, `${base}.s16`]);
+      // The sheet is drawn in the same job, from the sprite file where it was written.
+      const then = { program: 'zendrel-view', args: [`${base}.spr`, 'sheet.png'], showSheet: true };
+      const result = await this.run('zendrel-pack', args, this.files, [`${base}.spr`, `${base}.s16`], { then, spare });
       if (result === null) return;
       showTable(this.element.querySelector('.table'), result.out);
       if (result.status !== 0) return;
       this.packed = result.files;
       this.offerDownloads(true);
-      const shown = await this.run('zendrel-view', [`${base}.spr`, 'sheet.png'], { [`${base}.spr`]: result.files[`${base}.spr`] },
-        [], true);
-      if (shown && shown.sheet) drawSheet(this.element.querySelector('.sheet-canvas'), shown.sheet);
+      if (result.then && result.then.sheet) drawSheet(this.element.querySelector('.sheet-canvas'), result.then.sheet);
     });
   }
 

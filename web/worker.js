@@ -12,6 +12,24 @@ const held = new Map();
 // {width, canvas, context, whole, band}; its context is null when the browser
 // cannot make a canvas that large.
 let shown = null;
+// Files the page no longer needs, which it sends back with a job for the
+// memory of the files that job writes: memory in use before is written many
+// times faster than new memory (32 MB in some 2 ms, against 0.12 to 0.18 s).
+let spare = [];
+
+// An array of at least `size` bytes, all 0: the memory of the smallest spare
+// file that has room, its bytes zeroed (the rest is as new), or new memory.
+function newContents(size) {
+  let best = -1;
+  spare.forEach((file, i) => {
+    const room = file.buffer.byteLength;
+    if (room >= size && (best < 0 || room < spare[best].buffer.byteLength)) best = i;
+  });
+  if (best < 0) return new Uint8Array(size);
+  const [file] = spare.splice(best, 1);
+  return new Uint8Array(file.buffer).fill(0, 0, file.byteOffset + file.length);
+}
+
 // The memory file system grows a file of more than 1 MiB by an eighth each
 // time it runs out of room, copying what it holds into the larger array: a
 // 16 MiB sprite file is copied some 24 times as it is written. Growing by
@@ -21,7 +39,7 @@ function growByDoubling(m) {
   memfs.expandFileStorage = (node, wanted) => {
     const held = node.contents ? node.contents.length : 0;
     if (held >= wanted) return;
-    const contents = new Uint8Array(Math.max(wanted, 2 * held, 256));
+    const contents = newContents(Math.max(wanted, 2 * held, 256));
     if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes));
     node.contents = contents;
   };
@@ -79,19 +97,25 @@ async function load() {
 }
 const module = load();
 
-// The files under `path` (a file, or a folder read whole), by their names
-// relative to the job's folder.
-function readOutputs(FS, folder, path, into) {
+// The files under `path` (a file, or a folder read whole) that the program
+// wrote, by their names relative to the job's folder: not those the job
+// brought (`inputs`, their memory), which a program never writes into. A
+// file's bytes are the memory file system's own, not a copy, as the job's
+// folder goes once they are read.
+function readOutputs(FS, folder, path, inputs, into) {
   const full = `${folder}/${path}`;
   const found = FS.analyzePath(full);
   if (!found.exists) return;
   if (FS.isDir(found.object.mode)) {
     for (const name of FS.readdir(full).sort()) {
-      if (name !== '.' && name !== '..') readOutputs(FS, folder, `${path}/${name}`, into);
+      if (name !== '.' && name !== '..') readOutputs(FS, folder, `${path}/${name}`, inputs, into);
     }
-  } else {
-    into[path] = FS.readFile(full);
+    return;
   }
+  // A file first written in one go holds a copy of the module's memory as it
+  // is typed: signed bytes, which the page's zip writer takes for others.
+  const contents = FS.filesystems.MEMFS.getFileDataAsTypedArray(found.object);
+  if (!inputs.has(contents.buffer)) into[path] = new Uint8Array(contents.buffer, contents.byteOffset, contents.length);
 }
 
 function removeTree(FS, path) {
@@ -113,13 +137,38 @@ function cString(m, text) {
   return pointer;
 }
 
-// Runs `program` with `args` in a folder of its own holding `files`
-// ({name: bytes}), and returns its status, lines and the `outputs` it wrote;
-// with `showSheet`, zendrel-view draws the sheet its arguments name for
-// showing instead of writing it: `sheetDrawn` tells whether it drew it
-// whole, and `sheet` is then its ImageBitmap, or null when the browser
+// Runs `program` with `args` in the current folder and returns its status
+// and lines; with `showSheet`, zendrel-view draws the sheet its arguments
+// name for showing instead of writing it: `sheetDrawn` tells whether it drew
+// it whole, and `sheet` is then its ImageBitmap, or null when the browser
 // cannot hold a canvas that large.
-function run(m, { program, args, files, outputs, showSheet = false }) {
+function runProgram(m, { program, args, showSheet = false }) {
+  const pointers = args.map((arg) => cString(m, arg));
+  const argv = m._malloc(4 * Math.max(pointers.length, 1));
+  // setValue, not HEAPU32: memory that a thread grew leaves this thread's views short.
+  pointers.forEach((pointer, i) => m.setValue(argv + 4 * i, pointer, 'i32'));
+  const name = cString(m, program);
+  shown = null;
+  try {
+    const status = m._zendrel_run(name, pointers.length, argv, showSheet ? 1 : 0);
+    return {
+      status,
+      out: m.UTF8ToString(m._zendrel_out()),
+      err: m.UTF8ToString(m._zendrel_err()),
+      sheetDrawn: Boolean(shown && shown.whole),
+      sheet: shown && shown.whole && shown.context ? shown.canvas.transferToImageBitmap() : null,
+    };
+  } finally {
+    shown = null;
+    [...pointers, argv, name].forEach((pointer) => m._free(pointer));
+  }
+}
+
+// Runs a job in a folder of its own holding `files` ({name: bytes}): its
+// program (see runProgram), and when that succeeds, `then`, another run in
+// the same folder, whose result is the result's `then`. The result holds the
+// `outputs` the first wrote.
+function run(m, { files, outputs, then, ...first }) {
   const { FS } = m;
   const folder = `/job${current}`;
   FS.mkdir(folder);
@@ -131,26 +180,13 @@ function run(m, { program, args, files, outputs, showSheet = false }) {
       FS.writeFile(`${folder}/${name}`, bytes, { canOwn: true });
     }
     FS.chdir(folder);
-    const pointers = args.map((arg) => cString(m, arg));
-    const argv = m._malloc(4 * Math.max(pointers.length, 1));
-    // setValue, not HEAPU32: memory that a thread grew leaves this thread's views short.
-    pointers.forEach((pointer, i) => m.setValue(argv + 4 * i, pointer, 'i32'));
-    const name = cString(m, program);
-    shown = null;
-    const status = m._zendrel_run(name, pointers.length, argv, showSheet ? 1 : 0);
-    [...pointers, argv, name].forEach((pointer) => m._free(pointer));
-    const written = {};
-    for (const path of outputs) readOutputs(FS, folder, path, written);
-    return {
-      status,
-      out: m.UTF8ToString(m._zendrel_out()),
-      err: m.UTF8ToString(m._zendrel_err()),
-      files: written,
-      sheetDrawn: Boolean(shown && shown.whole),
-      sheet: shown && shown.whole && shown.context ? shown.canvas.transferToImageBitmap() : null,
-    };
+    const result = runProgram(m, first);
+    result.files = {};
+    const inputs = new Set(Object.values(files).map((bytes) => bytes.buffer));
+    for (const path of outputs) readOutputs(FS, folder, path, inputs, result.files);
+    if (then && result.status === 0) result.then = runProgram(m, then);
+    return result;
   } finally {
-    shown = null;
     FS.chdir('/');
     removeTree(FS, folder);
   }
@@ -183,15 +219,17 @@ async function received(files) {
 onmessage = async ({ data }) => {
   const m = await module;
   current = data.id;
+  spare = data.spare ?? [];
   try {
     const result = run(m, { ...data, files: await received(data.files) });
     const buffers = Object.values(result.files).map((bytes) => bytes.buffer);
-    if (result.sheet) buffers.push(result.sheet);
+    for (const sheet of [result.sheet, result.then && result.then.sheet]) if (sheet) buffers.push(sheet);
     postMessage({ id: data.id, result }, buffers);
   } catch (error) {
     if (error instanceof Unreadable) postMessage({ id: data.id, unreadable: error.message });
     else postMessage({ id: data.id, error: String(error) });
   } finally {
     current = null;
+    spare = [];
   }
 };

@@ -224,6 +224,26 @@ await card('demo565.s16').locator('.download-h').click();
 await ready('demo565.s16');
 check((await errorText('demo565.s16')) === native('zendrel-view', ['demo565.s16', '--c-header', 'x.h', '--name', '9lives']).err.split('\n')[0],
   'a C name refused in zendrel-view\'s words');
+// A C header named as the file it is made from: refused in zendrel-view's
+// words, nothing downloaded, and the file as it was for the card's next work.
+fixture('art.h', readFileSync(join(work, 'demo565.s16')));
+await open('art.h');
+await ready('art.h');
+await card('art.h').locator('[name=kind]').selectOption('s16');
+await ready('art.h');
+const artDownloads = [];
+const countDownload = (download) => artDownloads.push(download.suggestedFilename());
+page.on('download', countDownload);
+await card('art.h').locator('.download-h').click();
+await ready('art.h');
+check((await errorText('art.h')) === native('zendrel-view', ['art.h', '--kind', 's16', '--c-header', 'art.h']).err.trim() &&
+  artDownloads.length === 0, `a C header that would replace its own file: refused, nothing downloaded (${artDownloads})`);
+await card('art.h').locator('[name=scale]').selectOption('2');
+await ready('art.h');
+rmSync(join(work, 'sheet.png'), { force: true });
+check((await card('art.h').locator('.table').textContent()) === native('zendrel-view', ['art.h', '--kind', 's16', 'sheet.png', '--scale', '2']).out,
+  'the file a refused C header was to replace, viewed again as it was');
+page.off('download', countDownload);
 await card('cut.s16').locator('.download-h').click();
 await ready('cut.s16');
 check((await errorText('cut.s16')) === native('zendrel-view', ['cut.s16', '--c-header', 'cut.h']).err.trim(),
