@@ -35,7 +35,7 @@ class Programs {
   // the reason in err. `spare` files, which the page gives up, lend their
   // memory to the files the job writes.
   run(program, args, files, outputs, { onProgress = () => {}, showSheet = false, then, spare = [] } = {}) {
-    const job = { id: this.nextId++, program, args, files, outputs, onProgress, showSheet, then, spare };
+    const job = { id: this.nextId++, request: { program, args, files, outputs, showSheet, then }, onProgress, spare };
     job.done = new Promise((resolve, reject) => Object.assign(job, { resolve, reject }));
     this.queue.push(job);
     this.pump();
@@ -45,9 +45,8 @@ class Programs {
   pump() {
     if (this.running !== null || this.queue.length === 0) return;
     this.running = this.queue.shift();
-    const { id, program, args, files, outputs, showSheet, then, spare } = this.running;
-    this.worker.postMessage({ id, program, args, files: this.toSend(files), outputs, showSheet, then, spare },
-      spare.map((file) => file.buffer));
+    const { id, request, spare } = this.running;
+    this.worker.postMessage({ id, ...request, files: this.toSend(request.files), spare }, spare.map((file) => file.buffer));
   }
 
   // `files` as a job sends them: an opened file as {id}, with the file itself

@@ -37,9 +37,9 @@ function newContents(size) {
 function growByDoubling(m) {
   const memfs = m.FS.filesystems.MEMFS;
   memfs.expandFileStorage = (node, wanted) => {
-    const held = node.contents ? node.contents.length : 0;
-    if (held >= wanted) return;
-    const contents = newContents(Math.max(wanted, 2 * held, 256));
+    const room = node.contents ? node.contents.length : 0;
+    if (room >= wanted) return;
+    const contents = newContents(Math.max(wanted, 2 * room, 256));
     if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes));
     node.contents = contents;
   };
