@@ -323,9 +323,10 @@ void PaletteMatcher::workOutChunk(std::span<const std::uint8_t> rgba, std::span<
 // distance, remembered in met_.
 void PaletteMatcher::workOut(const std::uint8_t* pixel, const Oklab& colourLab, std::uint8_t& index,
                              float& distance) {
-  const std::uint64_t record = cellRecord({pixel[0], pixel[1], pixel[2]});
-  // A cell of one entry needs no search.
-  index = record >> 56 == 1 ? static_cast<std::uint8_t>(record) : search(record, colourLab);
+  const Rgb colour{pixel[0], pixel[1], pixel[2]};
+  // A subcell of one entry needs no search.
+  const std::uint8_t single = kSubcellEntries[subcellOf(colour)];
+  index = single != 0 ? single - 1 : search(cellRecord(colour), colourLab);
   distance = std::sqrt(squaredDistance(colourLab, oklab_[index]));
   const std::uint32_t key = metKey(pixel);
   met_[metSlotOf(key)] = {key, index, distance};

@@ -15,6 +15,7 @@
 #include "base/status.h"
 #include "colour/oklab.h"
 #include "colour/rgb.h"
+#include "colour/subcell_entries.h"
 
 namespace zendrel {
 
@@ -29,7 +30,9 @@ struct CellCorners;
 // microsecond (all of them would take some 40 ms); nearly half the cells have a
 // single entry, which then needs no distance at all, and the rest two to eight.
 // Colours asked for one at a time are also remembered, a byte each, so that a
-// colour asked for again costs one lookup.
+// colour asked for again costs one lookup. Before any of that, a table made
+// at build time (colour/subcell_entries.h) answers the three colours in four
+// whose subcell of 4 × 4 × 4 colours has a single entry.
 // Not safe to use from two threads at once.
 class PaletteMatcher {
  public:
@@ -43,11 +46,11 @@ class PaletteMatcher {
   // The index of the palette colour nearest to `colour`. A palette colour
   // gives the lowest index holding it: black 0, white 1.
   std::uint8_t nearest(Rgb colour) {
+    // The subcells' table, 256 KiB, stays in the cache; the colours' table,
+    // 16 MiB, does not.
+    const std::uint8_t single = kSubcellEntries[subcellOf(colour)];
+    if (single != 0) return single - 1;
     const std::size_t slot = knownSlotOf(colour);
-    // A cell of one entry answers from the cells' table, which stays in the
-    // cache, rather than the colours' table, which is 16 MiB.
-    const std::uint64_t record = cells_[slot >> 9];
-    if (record >> 56 == 1) return static_cast<std::uint8_t>(record);
     const std::uint8_t known = known_[slot];
     return known != 0 ? known - 1 : learn(colour, slot);
   }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
 #include "colour/palette.h"
+#include "colour/subcell_entries.h"
 
 namespace zendrel {
 namespace {
@@ -78,6 +80,15 @@ TEST_F(PaletteMatcherTest, EveryColourMatchesFullSearch) {
   }
   EXPECT_EQ(checked, (colours + stride - 1) / stride);
   EXPECT_EQ(wrong, 0u);
+}
+
+// The table of subcells made at build time, not the empty one its maker
+// starts from: three subcells in four have a single entry. (The test above
+// checks every entry it holds.)
+TEST(SubcellEntriesTest, MostSubcellsHaveASingleEntry) {
+  const auto single = std::count_if(kSubcellEntries.begin(), kSubcellEntries.end(),
+                                    [](std::uint8_t entry) { return entry != 0; });
+  EXPECT_GT(single, static_cast<std::ptrdiff_t>(kSubcellCount * 7 / 10));
 }
 
 // Rows of pixels with their distances, as pictures are mapped without

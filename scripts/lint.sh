@@ -17,9 +17,11 @@ echo "== clang-tidy"
 tidy "$build" "(base|io|colour|formats|png|app|view|pack|web|tests|bench|examples)/"
 [ -z "$fuzz_build" ] || tidy "$fuzz_build" "fuzz/"
 
-# Runs cppcheck over the files of one compile database, with extra options.
+# Runs cppcheck over the files of one compile database, with extra options;
+# not over the sources the build makes (a table of 262,144 numbers takes it
+# minutes).
 check() {
-  cppcheck --project="$1/compile_commands.json" --library=googletest \
+  cppcheck --project="$1/compile_commands.json" -i "$1" --library=googletest \
     --enable=warning,performance,portability,style --inline-suppr \
     --suppress=missingIncludeSystem --suppress=useStlAlgorithm --error-exitcode=1 -q \
     --suppress='cstyleCast:include/zendrel/*' "${@:2}"  # C99, built as C++ too
