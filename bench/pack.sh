@@ -10,7 +10,8 @@
 # python3-pil, installed here when missing) is timed inside one running
 # interpreter, best of RUNS runs of open, convert and quantize to the same
 # palette: the same statistic on both sides, and the one least moved by other
-# work on the machine (its own
+# work on the machine; the three take their runs in turn, so that a slow spell
+# of the machine (a virtual one's neighbours) falls on all of them (Pillow's own
 # Floyd-Steinberg against Floyd-Steinberg, its plain mapping against no
 # dither and against ordered, which it has not for a given palette); the
 # interpreter's start with `import PIL` is timed apart and not counted.
@@ -50,13 +51,24 @@ failed=0
 workload() {
   local name=$1 dither=$2
   shift 2
-  local ours decoding pillow target=3 pillow_dither=floyd-steinberg
+  local ours decoding pillow target=3 pillow_dither=floyd-steinberg i
+  local ours_times=() decoding_times=() pillow_times=()
   if [ "$dither" = none ]; then target=1.5; fi
   if [ "$dither" != floyd-steinberg ]; then pillow_dither=none; fi
-  decoding=$(STATISTIC=least timed "$work/out.spr" "$decode" "${@: -1}")
-  ours=$(STATISTIC=least timed "$work/out.spr" "$pack" -q -o "$work/out.spr" --dither "$dither" "$@")
-  pillow=$(/usr/bin/python3 "$here/pillow_quantize.py" "$work/palette.act" "$pillow_dither" \
-    "$runs" "${@: -1}")
+  coproc pillow { /usr/bin/python3 "$here/pillow_quantize.py" "$work/palette.act" \
+    "$pillow_dither" "${@: -1}"; }
+  for ((i = 0; i < runs; i++)); do
+    decoding_times+=("$(seconds "$decode" "${@: -1}")")
+    rm -f "$work/out.spr"
+    ours_times+=("$(seconds "$pack" -q -o "$work/out.spr" --dither "$dither" "$@")")
+    echo run >&"${pillow[1]}"
+    read -r "pillow_times[$i]" <&"${pillow[0]}" || { echo "Pillow failed: $name" >&2; exit 1; }
+  done
+  exec {pillow[1]}>&-
+  wait "$pillow_PID"
+  decoding=$(printf '%s\n' "${decoding_times[@]}" | least)
+  ours=$(printf '%s\n' "${ours_times[@]}" | least)
+  pillow=$(printf '%s\n' "${pillow_times[@]}" | least)
   awk -v n="$name" -v o="$ours" -v d="$decoding" -v p="$pillow" -v t="$target" '
     BEGIN {
       ratio = o / d; fast = ratio <= t; beats = o <= p

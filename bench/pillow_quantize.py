@@ -1,10 +1,11 @@
 """Maps PNG pictures to the fixed palette with Pillow's quantize, for bench/pack.sh
-to time beside zendrel-pack at the same work: inside this one interpreter, each
-run opens, decodes, converts to RGB and quantizes every picture, and the best of
-RUNS runs is printed in seconds. The interpreter's start and `import PIL` come
-before the first run and are not counted.
+to time beside zendrel-pack at the same work: inside this one interpreter, for each
+line read from standard input, it opens, decodes, converts to RGB and quantizes
+every picture once, and prints that run's time in seconds. The interpreter's start
+and `import PIL` come before the first run and are not counted; the caller takes
+the runs in turn with its own and keeps the best.
 
-usage: pillow_quantize.py <palette.act> <none|floyd-steinberg> <runs> <in.png | @list.txt>...
+usage: pillow_quantize.py <palette.act> <none|floyd-steinberg> <in.png | @list.txt>...
 """
 import os
 import sys
@@ -26,20 +27,18 @@ def pictures(inputs):
 
 
 def main():
-    table, dither, runs, inputs = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+    table, dither, inputs = sys.argv[1], sys.argv[2], sys.argv[3:]
     palette = Image.new("P", (1, 1))
     with open(table, "rb") as act:
         palette.putpalette(act.read(768))
     mode = Image.Dither.FLOYDSTEINBERG if dither == "floyd-steinberg" else Image.Dither.NONE
     paths = list(pictures(inputs))
-    best = float("inf")
-    for _ in range(runs):
+    for _ in sys.stdin:
         start = time.perf_counter()
         for path in paths:
             with Image.open(path) as picture:
                 picture.convert("RGB").quantize(palette=palette, dither=mode)
-        best = min(best, time.perf_counter() - start)
-    print(f"{best:.4f}")
+        print(f"{time.perf_counter() - start:.4f}", flush=True)
 
 
 if __name__ == "__main__":
