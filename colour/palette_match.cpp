@@ -24,7 +24,6 @@
 #include <new>
 #include <span>
 
-#include "base/huge_pages.h"
 #include "colour/palette.h"
 
 namespace zendrel {
@@ -55,7 +54,6 @@ using detail::Vector;
 // Cells are 8 levels wide in each channel: 32 × 32 × 32 of them.
 constexpr std::uint32_t kCellCount = 32 * 32 * 32;
 constexpr std::uint32_t kCellWidth = 8;
-constexpr std::uint32_t kCellSize = kCellWidth * kCellWidth * kCellWidth;
 
 // Room for rounding in the bounds, both on differences of squared distances
 // and on distances. toOklab is within 2e-6 of the exact value per component,
@@ -191,30 +189,20 @@ bool beatsEverywhere(const CellCorners& corners, const Weights& q, const Weights
 
 Status PaletteMatcher::create(std::unique_ptr<PaletteMatcher>& matcher) {
   try {
-    std::unique_ptr<PaletteMatcher> made(new PaletteMatcher());
-    if (made->known_ != nullptr) {
-      matcher = std::move(made);
-      return Status::ok();
-    }
+    matcher.reset(new PaletteMatcher());
+    return Status::ok();
   } catch (const std::bad_alloc&) {
   }
   return Status::noMemory(
-      "the palette matcher's tables need 24 MiB of memory, more than could be had");
+      "the palette matcher's tables need 8 MiB of memory, more than could be had");
 }
 
 PaletteMatcher::PaletteMatcher()
     : colours_(paletteAsRgb()),
       cells_(kCellCount, 0),
-      // calloc leaves a large block's pages to the system, which zeroes each
-      // as it is first touched.
-      known_(static_cast<std::uint8_t*>(std::calloc(std::size_t{kCellCount} * kCellSize, 1))),
+      remembered_(kRememberedSlots, kForgotten),
       met_(kMetSlots) {
   exactSlots_.fill(kEmptySlot);
-  for (std::uint32_t level = 0; level < 256; ++level) {
-    slotParts_[0][level] = level >> 3 << 19 | (level & 7) << 6;
-    slotParts_[1][level] = level >> 3 << 14 | (level & 7) << 3;
-    slotParts_[2][level] = level >> 3 << 9 | (level & 7);
-  }
   for (std::size_t index = 0; index < palette565.size(); ++index) {
     oklab_[index] = toOklab(colours_[index]);
     weights_[index] = weightsOf(oklab_[index]);
@@ -234,16 +222,16 @@ PaletteMatcher::PaletteMatcher()
     exactSlots_[slot] = static_cast<std::uint32_t>(index) << 24 | packed(colours_[index]);
   }
   lists_.reserve(std::size_t{kCellCount} * distinct_.size());
-  if (known_ != nullptr) adviseHugePages(known_.get(), std::size_t{kCellCount} * kCellSize);
 }
 
-// A colour not asked for alone before: its cell's single entry, or the nearest
-// of its cell's list, remembered.
-std::uint8_t PaletteMatcher::learn(Rgb colour, std::size_t slot) {
+// A colour asked for alone and not remembered: its cell's single entry, or the
+// nearest of its cell's list, remembered.
+std::uint8_t PaletteMatcher::learn(Rgb colour) {
   const std::uint64_t record = cellRecord(colour);
   const std::uint8_t index =
       record >> 56 == 1 ? static_cast<std::uint8_t>(record) : search(record, toOklab(colour));
-  known_[slot] = index + 1;
+  const std::uint32_t key = packed(colour);
+  remembered_[rememberedSlotOf(key)] = key << 8 | index;
   return index;
 }
 

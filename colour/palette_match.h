@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,30 +28,32 @@ struct CellCorners;
 // worked out the first time a colour in it is asked for, in about a
 // microsecond (all of them would take some 40 ms); nearly half the cells have a
 // single entry, which then needs no distance at all, and the rest two to eight.
-// Colours asked for one at a time are also remembered, a byte each, so that a
-// colour asked for again costs one lookup. Before any of that, a table made
-// at build time (colour/subcell_entries.h) answers the three colours in four
-// whose subcell of 4 × 4 × 4 colours has a single entry.
+// A colour asked for alone goes first to a table made at build time
+// (colour/subcell_entries.h), which answers the three colours in four whose
+// subcell of 4 × 4 × 4 colours has a single entry; the others are remembered
+// as they are worked out, the last 65,536 of them, so that a colour asked for
+// again mostly costs one lookup.
 // Not safe to use from two threads at once.
 class PaletteMatcher {
  public:
-  // Makes a matcher into `matcher`. It takes about 400 KiB at once, and reserves
-  // room for the longest list every cell could have (7.3 MiB) and for
-  // remembering every colour (16 MiB), of which only what is used is ever
-  // touched: some 60 KiB for all lists, and the pages where colours were
-  // remembered. noMemory when that cannot be had.
+  // Makes a matcher into `matcher`. It takes about 700 KiB at once, and
+  // reserves room for the longest list every cell could have (7.3 MiB), of
+  // which only what is used is ever touched: some 60 KiB for all lists.
+  // noMemory when that cannot be had.
   static Status create(std::unique_ptr<PaletteMatcher>& matcher);
 
   // The index of the palette colour nearest to `colour`. A palette colour
   // gives the lowest index holding it: black 0, white 1.
   std::uint8_t nearest(Rgb colour) {
-    // The subcells' table, 256 KiB, stays in the cache; the colours' table,
-    // 16 MiB, does not.
+    // Both tables, 256 KiB each, stay in the processor's cache.
     const std::uint8_t single = kSubcellEntries[subcellOf(colour)];
     if (single != 0) return single - 1;
-    const std::size_t slot = knownSlotOf(colour);
-    const std::uint8_t known = known_[slot];
-    return known != 0 ? known - 1 : learn(colour, slot);
+    const std::uint32_t key = packed(colour);
+    const std::uint32_t remembered = remembered_[rememberedSlotOf(key)];
+    if (remembered >> 8 == key && remembered != kForgotten) {
+      return static_cast<std::uint8_t>(remembered);
+    }
+    return learn(colour);
   }
 
   // The same for a row of pixels, 4 bytes each in `rgba` (red, green, blue,
@@ -112,16 +113,8 @@ class PaletteMatcher {
 
   PaletteMatcher();
 
-  // Colours in cell order, 512 to a cell, in the cell red, green, blue: the
-  // cell's number, then the low 3 bits of each level. Each channel's part of
-  // the slot comes from a table, which costs less than the shifts.
-  std::size_t knownSlotOf(Rgb colour) const {
-    return std::size_t{slotParts_[0][colour.red]} | slotParts_[1][colour.green] |
-           slotParts_[2][colour.blue];
-  }
-
-  // A colour not asked for alone before, whose known_ slot is `slot`.
-  std::uint8_t learn(Rgb colour, std::size_t slot);
+  // A colour asked for alone and not remembered.
+  std::uint8_t learn(Rgb colour);
   // The record of the cell of `colour`, its list worked out first if need be.
   std::uint64_t cellRecord(Rgb colour) {
     std::uint64_t& record = cells_[cellOf(colour)];
@@ -173,14 +166,14 @@ class PaletteMatcher {
   std::vector<std::uint64_t> cells_;
   // All lists worked out so far, one after another, each in index order.
   std::vector<std::uint8_t> lists_;
-  // Per colour, at knownSlotOf: 0 while not asked for alone, else 1 + its
-  // index. Zeroed by the system page by page as it is first touched.
-  struct Release {
-    void operator()(std::uint8_t* table) const { std::free(table); }
-  };
-  std::unique_ptr<std::uint8_t[], Release> known_;
-  // Per channel (red, green, blue) and level: its bits of a known_ slot.
-  std::array<std::array<std::uint32_t, 256>, 3> slotParts_{};
+  // Colours asked for alone and worked out, direct-mapped: the packed colour
+  // shifted left by 8, with its index in the low byte; kForgotten in a slot
+  // that holds none, white with index 0, which is never remembered (white is
+  // entry 1). A colour replaces whatever stood in its slot.
+  static constexpr std::uint32_t kRememberedSlots = 1 << 16;
+  static constexpr std::uint32_t kForgotten = 0xFFFFFF00;
+  static std::uint32_t rememberedSlotOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> 16; }
+  std::vector<std::uint32_t> remembered_;
   // Per 8-bit level: bit 0, 1, 2 set when some palette colour has it in red,
   // green, blue.
   std::array<std::uint8_t, 256> levelsUsed_{};
