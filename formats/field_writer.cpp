@@ -8,6 +8,10 @@
 
 namespace zendrel {
 
+void FieldWriter::reserve(std::uint64_t bytes) {
+  if (status_.isOk()) status_ = sink_.reserve(bytes);
+}
+
 void FieldWriter::put16(std::uint32_t value) {
   storeLe16(room(2), value);
   used_ += 2;

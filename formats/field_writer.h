@@ -25,6 +25,8 @@ class FieldWriter {
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
 
+  // Before the first field: the file will be `bytes` long (ByteSink::reserve).
+  void reserve(std::uint64_t bytes);
   void put16(std::uint32_t value);
   void put32(std::uint32_t value);
   void putHeader(const ImageHeader& header);

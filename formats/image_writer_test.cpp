@@ -16,6 +16,7 @@ std::string write(const std::vector<ImageHeader>& headers, const Indices& indice
                   PixelFormat format) {
   MemorySink out;
   EXPECT_TRUE(writeImageFile(out, headers, indices, format).isOk());
+  EXPECT_EQ(out.reserved(), out.bytes().size());  // said at first
   return out.bytes();
 }
 
@@ -28,6 +29,7 @@ std::string writeImages(const std::vector<ImageHeader>& headers, const Indices& 
                                             {0, 0, Indices(middle, indices.end())}};
   MemorySink out;
   EXPECT_TRUE(writeImageFile(out, headers, images, format).isOk());
+  EXPECT_EQ(out.reserved(), out.bytes().size());
   return out.bytes();
 }
 

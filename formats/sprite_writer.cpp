@@ -29,7 +29,10 @@ Status planSpriteHeaders(const std::vector<IndexedImage>& images,
 
 Status writeSpriteFile(ByteSink& sprite, const std::vector<ImageHeader>& headers,
                        const std::vector<IndexedImage>& images) {
+  std::uint64_t pixels = 0;
+  for (const IndexedImage& image : images) pixels += image.indices.size();
   FieldWriter out(sprite);
+  out.reserve(kSpriteLayout.tableEnd(headers.size()) + kSpriteLayout.pixelSize * pixels);
   out.put16(static_cast<std::uint32_t>(headers.size()));
   for (const ImageHeader& header : headers) out.putHeader(header);
   for (const IndexedImage& image : images) out.putBytes(image.indices.data(), image.indices.size());

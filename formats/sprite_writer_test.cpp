@@ -16,6 +16,7 @@ std::string written(const std::vector<IndexedImage>& images) {
   EXPECT_TRUE(planSpriteHeaders(images, headers).isOk());
   MemorySink out;
   EXPECT_TRUE(writeSpriteFile(out, headers, images).isOk());
+  EXPECT_EQ(out.reserved(), out.bytes().size());  // said at first
   return out.bytes();
 }
 

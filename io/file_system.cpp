@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace zendrel {
@@ -45,6 +46,25 @@ int FileSystem::startWriteback(int fd, off_t offset, off_t bytes) {
   return 0;
 #endif
 }
+
+int FileSystem::reserve(int fd, off_t bytes) {
+#if defined(__EMSCRIPTEN__)
+  // Its memory file system takes the whole length at once.
+  errno = ::posix_fallocate(fd, 0, bytes);
+  return errno == 0 ? 0 : -1;
+#elif defined(__linux__)
+  // Not posix_fallocate, which writes the room full where the file system
+  // cannot set it aside.
+  return ::fallocate(fd, 0, 0, bytes);
+#else
+  (void)fd;
+  (void)bytes;
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+int FileSystem::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
 int FileSystem::close(int fd) { return ::close(fd); }
 

@@ -30,6 +30,11 @@ class FileSystem {
   // the disk, without waiting for them (sync_file_range); 0 and nothing done
   // where the system has no such call.
   virtual int startWriteback(int fd, off_t offset, off_t bytes);
+  // Sets aside room on the disk for the first `bytes` bytes of fd's file and
+  // makes the file at least that long (fallocate); -1 with EOPNOTSUPP where
+  // the file system or the system cannot.
+  virtual int reserve(int fd, off_t bytes);
+  virtual int ftruncate(int fd, off_t length);
   virtual int syncfs(int fd);  // every file of fd's file system; sync() where there is no syncfs
   virtual int close(int fd);
   virtual int rename(const char* from, const char* to);

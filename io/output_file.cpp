@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,21 @@ Status OutputFile::write(const void* data, std::size_t size) {
   return Status::ok();
 }
 
+Status OutputFile::reserve(std::uint64_t bytes) {
+  if (error_ != 0) return std::move(failure(error_).about(path_, what_, "write"));
+  if (temporary_.empty() || written_ > 0 || bytes == 0 ||
+      bytes > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+    return Status::ok();
+  }
+  if (fs_.reserve(fd_, static_cast<off_t>(bytes)) == 0) {
+    reserved_ = static_cast<off_t>(bytes);
+  } else if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+    error_ = errno;
+    return std::move(failure(error_).about(path_, what_, "write"));
+  }
+  return Status::ok();
+}
+
 // Set once the writing is done: a write by anyone but root would clear the
 // set-user-ID and set-group-ID bits again.
 Status OutputFile::settleOwnerAndMode() {
@@ -208,6 +224,10 @@ Status OutputFile::finish(Data data) {
   const InterruptsHeld held;
   const bool replacing = !temporary_.empty();  // else written in place, a pipe or a device
   Status status = error_ == 0 ? Status::ok() : failure(error_);
+  // Room set aside for more than was written leaves no bytes in the file.
+  if (status.isOk() && written_ < reserved_ && fs_.ftruncate(fd_, written_) != 0) {
+    status = failure(errno);
+  }
   if (status.isOk() && replacing) status = settleOwnerAndMode();
   // The bytes reach the disk before the name does, on every file system.
   if (status.isOk() && replacing && data == Data::Flush && fs_.fsync(fd_) != 0) {

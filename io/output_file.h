@@ -78,6 +78,11 @@ class OutputFile : public ByteSink {
 
   // Between create() and commit(): appends to the file.
   Status write(const void* data, std::size_t size) override;
+  // Before the first write to a temporary file: sets aside room for `bytes`
+  // bytes, where the file system can (nothing is done where it cannot, or
+  // when writing in place). Besides finding a full disk early, it spares the
+  // page's memory file system growing the file many times over.
+  Status reserve(std::uint64_t bytes) override;
 
   // Whether this file is the last a run writes: once it is in place, the run
   // is complete (see interrupt.h).
@@ -142,6 +147,7 @@ class OutputFile : public ByteSink {
   static constexpr off_t kWritebackStep = off_t{4} << 20;
   off_t written_ = 0;
   off_t writtenBack_ = 0;
+  off_t reserved_ = 0;  // the room set aside, which the file's length may already be
   bool keepOwner_ = false;
   uid_t owner_ = 0;
   gid_t group_ = 0;

@@ -47,6 +47,7 @@ Status writeAndCommit(const std::string& path, const std::string& bytes,
                       FileSystem& fileSystem = FileSystem::machine()) {
   OutputFile file(fileSystem);
   Status status = file.create(path, kTestKind, "test file");
+  if (status.isOk()) status = file.reserve(bytes.size());
   if (status.isOk()) status = file.write(bytes.data(), bytes.size());
   return status.isOk() ? file.commit() : status;
 }
@@ -241,6 +242,7 @@ TEST(OutputFileTest, EveryFailingCallLeavesTheTargetAlone) {
   const Case cases[] = {
       {Call::Mkostemp, EACCES, "Permission denied"},
       {Call::Fchmod, EPERM, "Operation not permitted"},
+      {Call::Reserve, ENOSPC, "No space left on device"},
       {Call::Write, ENOSPC, "No space left on device"},
       {Call::Close, EIO, "Input/output error"},
       {Call::Rename, EXDEV, "Invalid cross-device link"},
@@ -280,6 +282,10 @@ class RecordingFileSystem : public FileSystem {
     }
     return FileSystem::fsync(fd);
   }
+  int reserve(int fd, off_t bytes) override {
+    calls.push_back("reserve " + nameOf(fd) + " " + std::to_string(bytes));
+    return FileSystem::reserve(fd, bytes);
+  }
   int startWriteback(int fd, off_t offset, off_t bytes) override {
     calls.push_back("writeback " + nameOf(fd) + " " + std::to_string(offset) + " +" +
                     std::to_string(bytes));
@@ -315,8 +321,9 @@ TEST(OutputFileTest, NewFileIsOnTheDiskBeforeItsNameAndItsNameBeforeTheEnd) {
   writeFile(dir / "out", "TEST earlier");
   RecordingFileSystem recording;
   ASSERT_TRUE(writeAndCommit(dir / "out", "TEST new", recording).isOk());
-  EXPECT_EQ(recording.calls, (std::vector<std::string>{"fsync file", "close file", "rename",
-                                                       "fsync folder", "close folder"}));
+  EXPECT_EQ(recording.calls,
+            (std::vector<std::string>{"reserve file 8", "fsync file", "close file", "rename",
+                                      "fsync folder", "close folder"}));
   RecordingFileSystem inPlace;
   ASSERT_TRUE(writeAndCommit("/dev/null", "TEST new", inPlace).isOk());
   EXPECT_EQ(inPlace.calls, std::vector<std::string>{});
@@ -347,6 +354,39 @@ TEST(OutputFileTest, LargeFileStartsForTheDiskAsItIsWritten) {
   ASSERT_TRUE(writeInMiB(dir / "refused", refusing).isOk());
   EXPECT_EQ(readFile(dir / "refused"), bytes);
   EXPECT_EQ(dir.entries(), (Entries{"out", "refused"}));
+}
+
+// The room set aside for a file is never part of it: the file holds what was
+// written, whether the system set aside more room (or made the file that long
+// at once, as the page's memory file system does), or none at all.
+TEST(OutputFileTest, RoomSetAsideIsNeverPartOfTheFile) {
+  struct Case {
+    std::string name;
+    std::uint64_t room;
+    Call failing;
+    int error;
+    std::string detail;  // of the failure, or empty
+  };
+  const Case cases[] = {
+      {"as much as written", 8, Call::None, 0, ""},
+      {"more than written", 4096, Call::None, 0, ""},
+      {"none where the file system cannot", 8, Call::Reserve, EOPNOTSUPP, ""},
+      {"more, and the file cannot be cut back", 4096, Call::Ftruncate, EIO,
+       "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeFile(dir / "out", "TEST earlier");
+    testing::FailingFileSystem failing(c.failing, c.error);
+    OutputFile file(failing);
+    ASSERT_TRUE(file.create(dir / "out", kTestKind, "test file").isOk());
+    ASSERT_TRUE(file.reserve(c.room).isOk());
+    ASSERT_TRUE(file.write("TEST new", 8).isOk());
+    EXPECT_EQ(file.commit().detail(), c.detail);
+    EXPECT_EQ(readFile(dir / "out"), c.detail.empty() ? "TEST new" : "TEST earlier");
+    EXPECT_EQ(dir.entries(), Entries{"out"});
+  }
 }
 
 // When the folder cannot be flushed the new file is in place, and the failure

@@ -24,6 +24,8 @@ class FailingFileSystem : public FileSystem {
     Fchmod,
     Fsync,
     StartWriteback,
+    Reserve,
+    Ftruncate,
     Syncfs,
     Close,
     Rename,
@@ -33,8 +35,8 @@ class FailingFileSystem : public FileSystem {
   // Every call but None, for tables that fail each in turn.
   static constexpr Call kEveryCall[] = {
       Call::Stat,  Call::Lstat,  Call::Readlink, Call::Open,  Call::Mkdir,          Call::Mkostemp,
-      Call::Write, Call::Fchown, Call::Fchmod,   Call::Fsync, Call::StartWriteback, Call::Syncfs,
-      Call::Close, Call::Rename, Call::Link,     Call::Unlink};
+      Call::Write, Call::Fchown, Call::Fchmod,   Call::Fsync, Call::StartWriteback, Call::Reserve,
+      Call::Ftruncate, Call::Syncfs, Call::Close, Call::Rename, Call::Link, Call::Unlink};
 
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
@@ -68,6 +70,12 @@ class FailingFileSystem : public FileSystem {
   int fsync(int fd) override { return fails(Call::Fsync) ? -1 : FileSystem::fsync(fd); }
   int startWriteback(int fd, off_t offset, off_t bytes) override {
     return fails(Call::StartWriteback) ? -1 : FileSystem::startWriteback(fd, offset, bytes);
+  }
+  int reserve(int fd, off_t bytes) override {
+    return fails(Call::Reserve) ? -1 : FileSystem::reserve(fd, bytes);
+  }
+  int ftruncate(int fd, off_t length) override {
+    return fails(Call::Ftruncate) ? -1 : FileSystem::ftruncate(fd, length);
   }
   int syncfs(int fd) override { return fails(Call::Syncfs) ? -1 : FileSystem::syncfs(fd); }
   int close(int fd) override {
