@@ -151,12 +151,15 @@ function download(name, bytes, type = 'application/octet-stream') {
   status.textContent = `Saved ${name}.`;
 }
 
-// Shows the sheet the worker drew (an ImageBitmap of its pixels as they
-// are, untouched by any colour management) on `canvas`, without a copy.
-function drawSheet(canvas, bitmap) {
-  canvas.width = bitmap.width;
-  canvas.height = bitmap.height;
-  canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
+// Shows the sheet the worker drew in `holder`, a canvas for each of its
+// strips (ImageBitmaps of its pixels as they are, untouched by any colour
+// management), without a copy.
+function drawSheet(holder, strips) {
+  holder.replaceChildren(...strips.map((bitmap) => {
+    const canvas = Object.assign(document.createElement('canvas'), { width: bitmap.width, height: bitmap.height });
+    canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
+    return canvas;
+  }));
 }
 
 // Lines of a table in one block; a longer table is shown in such blocks.
@@ -304,12 +307,12 @@ class ViewCard extends Card {
       const result = await this.run('zendrel-view', args, { [this.name]: this.file }, [], { showSheet: true });
       if (result === null) return;
       showTable(this.element.querySelector('.table'), result.out);
-      const canvas = this.element.querySelector('.sheet-canvas');
-      canvas.setAttribute('aria-label', `Contact sheet of ${this.name}`);
+      const sheet = this.element.querySelector('.drawn-sheet');
+      sheet.setAttribute('aria-label', `Contact sheet of ${this.name}`);
       // The PNG is made when it is asked for, with the same arguments.
       this.sheetArgs = result.sheetDrawn ? args : null;
-      if (result.sheet) drawSheet(canvas, result.sheet);
-      canvas.hidden = !result.sheet;
+      if (result.sheet) drawSheet(sheet, result.sheet);
+      sheet.hidden = !result.sheet;
       this.element.querySelector('.download-sheet').disabled = !result.sheetDrawn;
     });
   }
@@ -399,7 +402,7 @@ class PackCard extends Card {
       if (result.status !== 0) return;
       this.packed = result.files;
       this.offerDownloads(true);
-      if (result.then && result.then.sheet) drawSheet(this.element.querySelector('.sheet-canvas'), result.then.sheet);
+      if (result.then && result.then.sheet) drawSheet(this.element.querySelector('.drawn-sheet'), result.then.sheet);
     });
   }
 

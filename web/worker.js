@@ -8,10 +8,14 @@ let current = null;  // the job running, to which progress belongs
 // the page's number for each: a card's picture is read once, here, however
 // many times it is packed.
 const held = new Map();
-// The contact sheet being drawn for showing, on a canvas of the worker's own:
-// {width, canvas, context, whole, band}; its context is null when the browser
-// cannot make a canvas that large.
+// The contact sheet being drawn for showing, in strips of at most stripRows
+// rows, each on a canvas of the worker's own: {width, strips, whole, band},
+// each strip {top, context}; strips is null when the browser cannot make
+// canvases that large. The page shows each strip on a canvas of its own, and
+// the browser paints only those in view: one canvas of a sheet of 65535
+// images took half a second to paint, whatever part of it was in view.
 let shown = null;
+const stripRows = 1024;
 // Files the page no longer needs, which it sends back with a job for the
 // memory of the files that job writes: memory in use before is written many
 // times faster than new memory (32 MB in some 2 ms, against 0.12 to 0.18 s).
@@ -52,16 +56,18 @@ const hooks = () => ({
     if (current !== null) postMessage({ id: current, progress: line });
   },
   onSheetStart: (width, height) => {
-    shown = { width, canvas: null, context: null, whole: false, band: null };
+    shown = { width, strips: [], whole: false, band: null };
     try {
-      shown.canvas = new OffscreenCanvas(width, height);
-      shown.context = shown.canvas.getContext('2d');
+      for (let top = 0; top < height; top += stripRows) {
+        const canvas = new OffscreenCanvas(width, Math.min(stripRows, height - top));
+        shown.strips.push({ top, context: canvas.getContext('2d') });
+      }
     } catch {
-      // Too large to show; the sheet is still drawn, for its download.
+      shown.strips = null;  // too wide to show; the sheet is still drawn, for its download
     }
   },
   onSheetRows: (top, rows, rgba) => {
-    if (!shown.context) return;
+    if (!shown.strips) return;
     let pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
     if (!(rgba.buffer instanceof ArrayBuffer)) {
       // ImageData takes no view of shared memory (the module's with threads):
@@ -71,7 +77,11 @@ const hooks = () => ({
       shown.band.set(pixels);
       pixels = shown.band.subarray(0, rgba.length);
     }
-    shown.context.putImageData(new ImageData(pixels, shown.width, rows), 0, top);
+    const band = new ImageData(pixels, shown.width, rows);
+    for (const strip of shown.strips) {
+      const inStrip = top - strip.top;
+      if (inStrip < strip.context.canvas.height && inStrip + rows > 0) strip.context.putImageData(band, 0, inStrip);
+    }
   },
   onSheetEnd: () => {
     shown.whole = true;
@@ -140,8 +150,8 @@ function cString(m, text) {
 // Runs `program` with `args` in the current folder and returns its status
 // and lines; with `showSheet`, zendrel-view draws the sheet its arguments
 // name for showing instead of writing it: `sheetDrawn` tells whether it drew
-// it whole, and `sheet` is then its ImageBitmap, or null when the browser
-// cannot hold a canvas that large.
+// it whole, and `sheet` is then its strips' ImageBitmaps, top to bottom, or
+// null when the browser cannot hold canvases that wide.
 function runProgram(m, { program, args, showSheet = false }) {
   const pointers = args.map((arg) => cString(m, arg));
   const argv = m._malloc(4 * Math.max(pointers.length, 1));
@@ -156,7 +166,8 @@ function runProgram(m, { program, args, showSheet = false }) {
       out: m.UTF8ToString(m._zendrel_out()),
       err: m.UTF8ToString(m._zendrel_err()),
       sheetDrawn: Boolean(shown && shown.whole),
-      sheet: shown && shown.whole && shown.context ? shown.canvas.transferToImageBitmap() : null,
+      sheet: shown && shown.whole && shown.strips
+        ? shown.strips.map((strip) => strip.context.canvas.transferToImageBitmap()) : null,
     };
   } finally {
     shown = null;
@@ -223,7 +234,7 @@ onmessage = async ({ data }) => {
   try {
     const result = run(m, { ...data, files: await received(data.files) });
     const buffers = Object.values(result.files).map((bytes) => bytes.buffer);
-    for (const sheet of [result.sheet, result.then && result.then.sheet]) if (sheet) buffers.push(sheet);
+    for (const sheet of [result.sheet, result.then && result.then.sheet]) if (sheet) buffers.push(...sheet);
     postMessage({ id: data.id, result }, buffers);
   } catch (error) {
     if (error instanceof Unreadable) postMessage({ id: data.id, unreadable: error.message });

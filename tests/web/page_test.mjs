@@ -130,19 +130,25 @@ async function downloaded(name, button) {
 const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
 const errorText = (name) => card(name).locator('.error').textContent();
 
-// The canvas of a card against a PNG file, both as the browser decodes them
-// (the canvas read through a 2D canvas, whatever its own context).
+// The sheet drawn on a card, its strips' canvases one under the other,
+// against a PNG file, both as the browser decodes them (each canvas read
+// through a 2D canvas, whatever its own context).
 async function canvasMatches(name, pngFile) {
   const base64 = readFileSync(join(work, pngFile)).toString('base64');
-  return card(name).locator('canvas').evaluate(async (canvas, data) => {
+  return card(name).locator('.drawn-sheet').evaluate(async (sheet, data) => {
     const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
     expected.drawImage(bitmap, 0, 0);
-    if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) return false;
-    const drawn = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
-    drawn.drawImage(canvas, 0, 0);
-    const a = drawn.getImageData(0, 0, canvas.width, canvas.height).data;
+    const strips = [...sheet.querySelectorAll('canvas')];
+    const height = strips.reduce((sum, strip) => sum + strip.height, 0);
+    if (strips.some((strip) => strip.width !== bitmap.width) || height !== bitmap.height) return false;
+    const drawn = new OffscreenCanvas(bitmap.width, height).getContext('2d');
+    strips.reduce((top, strip) => {
+      drawn.drawImage(strip, 0, top);
+      return top + strip.height;
+    }, 0);
+    const a = drawn.getImageData(0, 0, bitmap.width, height).data;
     const b = expected.getImageData(0, 0, bitmap.width, bitmap.height).data;
     return a.every((v, i) => v === b[i]);
   }, base64);
@@ -392,6 +398,8 @@ check(progressValues.length > 0, `a large pack shows its progress (${progressVal
 native('zendrel-pack', ['-o', 'large.spr', '--image-file', 'large.s16', '--format', '565', '--dither', 'floyd-steinberg', 'large.png']);
 const largeSpr = await downloaded('large.png', '.download-spr');
 check(same(largeSpr.bytes, readFileSync(join(work, 'large.spr'))), 'the 4096 x 4096 picture after a cancel: the .spr file\'s bytes');
+native('zendrel-view', ['large.spr', 'large-sheet.png']);
+check(await canvasMatches('large.png', 'large-sheet.png'), 'the 4096 x 4096 picture: its sheet\'s pixels, strip by strip');
 
 check(outside.length === 0, `no request leaves 127.0.0.1 (${outside.join(', ')})`);
 const modules = [...new Set(requests.filter((address) => address.endsWith('.wasm')))];
