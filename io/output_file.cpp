@@ -10,10 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "io/interrupt.h"
 

@@ -321,9 +321,8 @@ TEST(OutputFileTest, NewFileIsOnTheDiskBeforeItsNameAndItsNameBeforeTheEnd) {
   writeFile(dir / "out", "TEST earlier");
   RecordingFileSystem recording;
   ASSERT_TRUE(writeAndCommit(dir / "out", "TEST new", recording).isOk());
-  EXPECT_EQ(recording.calls,
-            (std::vector<std::string>{"reserve file 8", "fsync file", "close file", "rename",
-                                      "fsync folder", "close folder"}));
+  EXPECT_EQ(recording.calls, (std::vector<std::string>{"reserve file 8", "fsync file", "close file",
+                                                       "rename", "fsync folder", "close folder"}));
   RecordingFileSystem inPlace;
   ASSERT_TRUE(writeAndCommit("/dev/null", "TEST new", inPlace).isOk());
   EXPECT_EQ(inPlace.calls, std::vector<std::string>{});
@@ -371,8 +370,7 @@ TEST(OutputFileTest, RoomSetAsideIsNeverPartOfTheFile) {
       {"as much as written", 8, Call::None, 0, ""},
       {"more than written", 4096, Call::None, 0, ""},
       {"none where the file system cannot", 8, Call::Reserve, EOPNOTSUPP, ""},
-      {"more, and the file cannot be cut back", 4096, Call::Ftruncate, EIO,
-       "Input/output error"},
+      {"more, and the file cannot be cut back", 4096, Call::Ftruncate, EIO, "Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

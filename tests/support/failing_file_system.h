@@ -34,9 +34,10 @@ class FailingFileSystem : public FileSystem {
   };
   // Every call but None, for tables that fail each in turn.
   static constexpr Call kEveryCall[] = {
-      Call::Stat,  Call::Lstat,  Call::Readlink, Call::Open,  Call::Mkdir,          Call::Mkostemp,
-      Call::Write, Call::Fchown, Call::Fchmod,   Call::Fsync, Call::StartWriteback, Call::Reserve,
-      Call::Ftruncate, Call::Syncfs, Call::Close, Call::Rename, Call::Link, Call::Unlink};
+      Call::Stat,           Call::Lstat,   Call::Readlink,  Call::Open,   Call::Mkdir,
+      Call::Mkostemp,       Call::Write,   Call::Fchown,    Call::Fchmod, Call::Fsync,
+      Call::StartWriteback, Call::Reserve, Call::Ftruncate, Call::Syncfs, Call::Close,
+      Call::Rename,         Call::Link,    Call::Unlink};
 
   FailingFileSystem(Call call, int error) : call_(call), error_(error) {}
 
