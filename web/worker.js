@@ -10,10 +10,11 @@ let current = null;  // the job running, to which progress belongs
 const held = new Map();
 // The contact sheet being drawn for showing, in strips of at most stripRows
 // rows, each on a canvas of the worker's own: {width, strips, whole, band},
-// each strip {top, context}; strips is null when the browser cannot make
-// canvases that large. The page shows each strip on a canvas of its own, and
-// the browser paints only those in view: one canvas of a sheet of 65535
-// images took half a second to paint, whatever part of it was in view.
+// strips the canvases' 2D contexts, top to bottom, or null when the browser
+// cannot make canvases that large. The page shows each strip on a canvas of
+// its own, and the browser paints only those in view: one canvas of a sheet
+// of 65535 images took half a second to paint, whatever part of it was in
+// view.
 let shown = null;
 const stripRows = 1024;
 // Files the page no longer needs, which it sends back with a job for the
@@ -60,7 +61,7 @@ const hooks = () => ({
     try {
       for (let top = 0; top < height; top += stripRows) {
         const canvas = new OffscreenCanvas(width, Math.min(stripRows, height - top));
-        shown.strips.push({ top, context: canvas.getContext('2d') });
+        shown.strips.push(canvas.getContext('2d'));
       }
     } catch {
       shown.strips = null;  // too wide to show; the sheet is still drawn, for its download
@@ -78,9 +79,9 @@ const hooks = () => ({
       pixels = shown.band.subarray(0, rgba.length);
     }
     const band = new ImageData(pixels, shown.width, rows);
-    for (const strip of shown.strips) {
-      const inStrip = top - strip.top;
-      if (inStrip < strip.context.canvas.height && inStrip + rows > 0) strip.context.putImageData(band, 0, inStrip);
+    const last = Math.floor((top + rows - 1) / stripRows);
+    for (let strip = Math.floor(top / stripRows); strip <= last; strip += 1) {
+      shown.strips[strip].putImageData(band, 0, top - strip * stripRows);
     }
   },
   onSheetEnd: () => {
@@ -167,7 +168,7 @@ function runProgram(m, { program, args, showSheet = false }) {
       err: m.UTF8ToString(m._zendrel_err()),
       sheetDrawn: Boolean(shown && shown.whole),
       sheet: shown && shown.whole && shown.strips
-        ? shown.strips.map((strip) => strip.context.canvas.transferToImageBitmap()) : null,
+        ? shown.strips.map((strip) => strip.canvas.transferToImageBitmap()) : null,
     };
   } finally {
     shown = null;
